@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+/// Returns the exact bytes of the file at `path`; throws std::runtime_error when it cannot
+/// be opened or read (a directory included).
+std::string readFile(const std::string& path);
+
+/// Creates or truncates the file at `path` (mode 0644 before the umask) and writes exactly
+/// `bytes` to it; throws std::runtime_error when it cannot be created, written or closed.
+void writeFile(const std::string& path, std::string_view bytes);
+
+/// Returns true when something exists at `path`: a file, a directory or a symbolic link
+/// (a dangling link counts, as the link itself is not followed).
+bool fileExists(const std::string& path);
+
+}  // namespace testsupport

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+/// What a finished program left behind.
+struct RunResult {
+  int status;       // exit status, or 128 + the signal number when a signal ended it
+  std::string out;  // every byte written to stdout
+  std::string err;  // every byte written to stderr, plus a "testsupport:" line on a timeout
+};
+
+/// Runs the executable at path `program` (not searched in PATH) with `args` after argv[0],
+/// in the working directory `workDir`, with `stdinBytes` on stdin (or /dev/null when null),
+/// and waits for it. Its output goes to private files, so any amount of it is captured.
+/// After `timeoutSeconds` the program and its process group are killed with SIGKILL: the
+/// status is then 128 + 9 and `err` ends in a line saying that it timed out. A program that
+/// cannot be started (or a `workDir` that cannot be entered) gives status 127 and a
+/// "testsupport:" line in `err`. Throws std::runtime_error when no process can be created.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& workDir, const std::string* stdinBytes = nullptr,
+                     int timeoutSeconds = 60);
+
+}  // namespace testsupport
