@@ -1,0 +1,25 @@
+#include "byte_source.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace checker {
+
+std::ptrdiff_t FdSource::read(std::span<char> into) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, into.data(), into.size());
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+std::ptrdiff_t MemorySource::read(std::span<char> into) {
+  const std::size_t n = std::min({rest_.size(), into.size(), pieceSize_});
+  if (n > 0) std::memcpy(into.data(), rest_.data(), n);
+  rest_.remove_prefix(n);
+  return static_cast<std::ptrdiff_t>(n);
+}
+
+}  // namespace checker

@@ -1,0 +1,217 @@
+#include "judge.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "triple.h"
+
+namespace checker {
+
+namespace {
+
+constexpr std::size_t kTokenEcho = 31;  // bytes of an offending token quoted in a message
+
+[[gnu::format(printf, 3, 4)]] bool decide(Outcome& outcome, Finding finding, const char* format,
+                                          ...) {
+  outcome.finding = finding;
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(outcome.detail, sizeof outcome.detail, format, args);
+  va_end(args);
+  return false;
+}
+
+unsigned long long asULL(std::uint64_t v) { return static_cast<unsigned long long>(v); }
+
+// The range of bank numbers of a test, for messages.
+struct BankRange {
+  char text[32];
+  explicit BankRange(std::int32_t bankCount) {
+    if (bankCount < 1) {
+      std::snprintf(text, sizeof text, "the test has no banks");
+    } else {
+      std::snprintf(text, sizeof text, "1..%d", bankCount);
+    }
+  }
+};
+
+bool isBank(std::int32_t bank, std::int32_t bankCount) { return bank >= 1 && bank <= bankCount; }
+
+bool notABank(Outcome& outcome, std::uint64_t debt, const char* field, std::int32_t bank,
+              std::int32_t bankCount) {
+  return decide(outcome, Finding::kJudgeFailure, "bank.inp: debt %llu: %s %d is not a bank (%s)",
+                asULL(debt), field, bank, BankRange(bankCount).text);
+}
+
+// A number of the test that could not be read: the end of the file, a token that is not a
+// number, or a failed read.
+bool testFault(Outcome& outcome, NumberReader& test, ReadStatus status, std::uint64_t debt,
+               const char* field) {
+  switch (status) {
+    case ReadStatus::kEnd:
+      return decide(outcome, Finding::kJudgeFailure,
+                    "bank.inp: debt %llu: the file ends before the terminator (a debt with payer "
+                    "0)",
+                    asULL(debt));
+    case ReadStatus::kNotANumber: {
+      const std::uint64_t at = test.tokenOffset();
+      char token[kTokenEcho];
+      test.takeToken(token, sizeof token);
+      return decide(outcome, Finding::kJudgeFailure,
+                    "bank.inp: debt %llu, byte %llu: %s '%s' is not a number", asULL(debt),
+                    asULL(at), field, token);
+    }
+    case ReadStatus::kIoError:
+    case ReadStatus::kNumber:
+      break;
+  }
+  return decide(outcome, Finding::kJudgeFailure, "bank.inp: read failed at byte %llu: %s",
+                asULL(test.offset()), std::strerror(test.ioError()));
+}
+
+// A number of the answer that could not be read. Only a failed read is the judge's problem;
+// an answer that ends early or holds something other than numbers is the contestant's.
+bool answerFault(Outcome& outcome, NumberReader& answer, ReadStatus status, const char* what) {
+  switch (status) {
+    case ReadStatus::kEnd:
+      return decide(outcome, Finding::kMalformedAnswer, "%s: the answer ends there (byte %llu)",
+                    what, asULL(answer.offset()));
+    case ReadStatus::kNotANumber: {
+      const std::uint64_t at = answer.tokenOffset();
+      char token[kTokenEcho];
+      answer.takeToken(token, sizeof token);
+      return decide(outcome, Finding::kMalformedAnswer, "%s: '%s' at byte %llu is not a number",
+                    what, token, asULL(at));
+    }
+    case ReadStatus::kIoError:
+    case ReadStatus::kNumber:
+      break;
+  }
+  return decide(outcome, Finding::kJudgeFailure, "bank.out: read failed at byte %llu: %s",
+                asULL(answer.offset()), std::strerror(answer.ioError()));
+}
+
+}  // namespace
+
+Verdict Outcome::verdict() const {
+  switch (finding) {
+    case Finding::kSettled:
+      return Verdict::kCleaningOk;
+    case Finding::kInvalidBank:
+      return Verdict::kInvalidBank;
+    default:
+      return Verdict::kNotCleaned;
+  }
+}
+
+bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCount,
+               Outcome& outcome) {
+  ReadStatus status = test.readInt(bankCount);
+  if (status == ReadStatus::kEnd) {
+    return decide(outcome, Finding::kJudgeFailure, "bank.inp: the file is empty: no bank count");
+  }
+  if (status == ReadStatus::kNotANumber) {
+    char token[kTokenEcho];
+    const std::uint64_t at = test.tokenOffset();
+    test.takeToken(token, sizeof token);
+    return decide(outcome, Finding::kJudgeFailure,
+                  "bank.inp: byte %llu: the bank count '%s' is not a number", asULL(at), token);
+  }
+  if (status == ReadStatus::kIoError) return testFault(outcome, test, status, 0, "bank count");
+  if (bankCount > kMaxBank) {
+    return decide(outcome, Finding::kJudgeFailure, "bank.inp: bank count %d is above the limit %d",
+                  bankCount, kMaxBank);
+  }
+  clearAccounts(accounts, bankCount);
+
+  for (std::uint64_t debt = 1;; ++debt) {
+    Triple d;
+    if ((status = test.readInt(d.payer)) != ReadStatus::kNumber) {
+      return testFault(outcome, test, status, debt, "payer");
+    }
+    if (d.payer == 0) return true;  // the terminator; its other two numbers mean nothing
+    if ((status = test.readInt(d.payee)) != ReadStatus::kNumber) {
+      return testFault(outcome, test, status, debt, "payee");
+    }
+    if ((status = test.readInt(d.amount)) != ReadStatus::kNumber) {
+      return testFault(outcome, test, status, debt, "amount");
+    }
+    if (!isBank(d.payer, bankCount)) return notABank(outcome, debt, "payer", d.payer, bankCount);
+    if (!isBank(d.payee, bankCount)) return notABank(outcome, debt, "payee", d.payee, bankCount);
+    const auto amount = static_cast<std::uint32_t>(d.amount);
+    accounts[static_cast<unsigned>(d.payer)].debit += amount;
+    accounts[static_cast<unsigned>(d.payee)].credit += amount;
+  }
+}
+
+bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t bankCount,
+                    Outcome& outcome) {
+  std::int32_t count = 0;
+  ReadStatus status = answer.readInt(count);
+  if (status != ReadStatus::kNumber) return answerFault(outcome, answer, status, "transfer count");
+
+  for (std::int32_t t = 1; t <= count; ++t) {
+    Triple transfer;
+    if ((status = readTriple(answer, transfer)) != ReadStatus::kNumber) {
+      char what[48];
+      std::snprintf(what, sizeof what, "transfer %d of %d", t, count);
+      return answerFault(outcome, answer, status, what);
+    }
+    const bool payerOk = isBank(transfer.payer, bankCount);
+    if (!payerOk || !isBank(transfer.payee, bankCount)) {
+      return decide(outcome, Finding::kInvalidBank, "transfer %d: %s %d is not a bank (%s)", t,
+                    payerOk ? "payee" : "payer", payerOk ? transfer.payee : transfer.payer,
+                    BankRange(bankCount).text);
+    }
+    const auto amount = static_cast<std::uint32_t>(transfer.amount);
+    accounts[static_cast<unsigned>(transfer.payer)].debit -= amount;
+    accounts[static_cast<unsigned>(transfer.payee)].credit -= amount;
+  }
+  return true;
+}
+
+namespace {
+
+// Each list gets its reader in a frame of its own, so that the two buffers share the stack.
+[[gnu::noinline]] bool loadTest(ByteSource& source, AccountTable& accounts, std::int32_t& bankCount,
+                                Outcome& outcome) {
+  NumberReader test(source);
+  return loadDebts(test, accounts, bankCount, outcome);
+}
+
+[[gnu::noinline]] bool judgeAnswer(ByteSource& source, AccountTable& accounts,
+                                   std::int32_t bankCount, Outcome& outcome) {
+  NumberReader answer(source);
+  return applyTransfers(answer, accounts, bankCount, outcome);
+}
+
+}  // namespace
+
+Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int answerError) {
+  Outcome outcome;
+  std::int32_t bankCount = 0;
+  if (!loadTest(test, accounts, bankCount, outcome)) return outcome;
+  netAccounts(accounts, bankCount);
+
+  if (answer == nullptr) {
+    decide(outcome, Finding::kNoAnswer, "bank.out: cannot open: %s",
+           std::strerror(answerError != 0 ? answerError : ENOENT));
+    return outcome;
+  }
+  if (!judgeAnswer(*answer, accounts, bankCount, outcome)) return outcome;
+
+  if (const std::int32_t bank = firstUncleanBank(accounts, bankCount); bank != 0) {
+    const Account& a = accounts[static_cast<unsigned>(bank)];
+    decide(outcome, Finding::kUncleanAccount,
+           "bank %d is not settled: %d left to pay, %d left to receive", bank,
+           static_cast<std::int32_t>(a.debit), static_cast<std::int32_t>(a.credit));
+    return outcome;
+  }
+  decide(outcome, Finding::kSettled, "every account of the %d banks is settled",
+         bankCount < 0 ? 0 : bankCount);
+  return outcome;
+}
+
+}  // namespace checker

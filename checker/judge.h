@@ -1,0 +1,66 @@
+#ifndef CHECKER_JUDGE_H_
+#define CHECKER_JUDGE_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "accounts.h"
+#include "byte_source.h"
+#include "number_reader.h"
+#include "verdict.h"
+
+namespace checker {
+
+// Judging an answer has two kinds of outcome. A verdict is the contestant's: one of the three
+// lines of the verdict file. A judge-side failure is not: the test is malformed or a file cannot
+// be read, so no verdict may be given. The test is loaded in full before the answer is looked
+// at, so a fault in the test always wins over anything the answer holds.
+
+/// Why the judging ended where it did.
+enum class Finding {
+  kSettled,          // every transfer valid and every account clean
+  kInvalidBank,      // a complete transfer names a bank outside 1..N
+  kUncleanAccount,   // every transfer valid, but some account is not clean
+  kNoAnswer,         // the answer file could not be opened
+  kMalformedAnswer,  // no readable transfer count, or the answer ends or stops being numbers
+                     // before its last transfer
+  kJudgeFailure,     // the test is malformed, or a file could not be read: no verdict
+};
+
+/// The result of judging, with a one-line ASCII account of why (no line end). For a
+/// judge-side failure the detail names the file at fault first, as in
+/// "bank.inp: debt 17: payee 30001 is not a bank (1..2500)".
+struct Outcome {
+  static constexpr std::size_t kDetailCapacity = 200;
+
+  Finding finding = Finding::kJudgeFailure;
+  char detail[kDetailCapacity] = {};
+
+  bool failed() const { return finding == Finding::kJudgeFailure; }
+  /// The verdict of an outcome that is not a failure.
+  Verdict verdict() const;
+};
+
+/// Reads the bank count N and the debts up to the terminator (a debt whose payer is 0) into
+/// `accounts`, as gross sums, and stores N in `bankCount`. Returns false, with a judge-side
+/// failure in `outcome`, when the count is missing or above kMaxBank, a debt is cut short or
+/// names a bank outside 1..N, or the file cannot be read. Nothing after the terminator's payer
+/// is read.
+bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCount,
+               Outcome& outcome);
+
+/// Reads the transfer count M and takes each of the M transfers off the net positions:
+/// the amount from the payer's debit and from the payee's credit. Returns true once all M
+/// have been applied; false as soon as the judging is decided otherwise, with `outcome` telling
+/// how: kInvalidBank, kMalformedAnswer, or a judge-side failure when the file cannot be read.
+/// Nothing after the M-th transfer is read.
+bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t bankCount,
+                    Outcome& outcome);
+
+/// Judges the answer against the test, using `accounts` as its table. `answer` is null when
+/// the answer file could not be opened; `answerError` is then the errno of that opening.
+Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int answerError = 0);
+
+}  // namespace checker
+
+#endif  // CHECKER_JUDGE_H_

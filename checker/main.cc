@@ -1,0 +1,58 @@
+// clearjudge: judges the answer "bank.out" to the test "bank.inp" in the current directory and
+// writes the verdict line into "bank.err". Exit status 0 with a verdict; 2, with one line on
+// stderr and an empty "bank.err", when the judge's side is at fault.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "judge.h"
+
+namespace {
+
+constexpr int kExitVerdict = 0;
+constexpr int kExitJudgeFailure = 2;
+
+checker::AccountTable accounts;
+
+int fail(const char* message) {
+  std::fprintf(stderr, "clearjudge: %s\n", message);
+  return kExitJudgeFailure;
+}
+
+int failErrno(const char* what, int error) {
+  char message[160];
+  std::snprintf(message, sizeof message, "%s: %s", what, std::strerror(error));
+  return fail(message);
+}
+
+}  // namespace
+
+int main() {
+  // All three are opened before anything is read, so that a verdict left by an earlier run
+  // is gone even when this run fails.
+  const int testFd = ::open("bank.inp", O_RDONLY | O_CLOEXEC);
+  const int testError = errno;
+  const int answerFd = ::open("bank.out", O_RDONLY | O_CLOEXEC);
+  const int answerError = errno;
+  const int verdictFd = ::open("bank.err", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (verdictFd < 0) return failErrno("bank.err: cannot create", errno);
+  if (testFd < 0) return failErrno("bank.inp: cannot open", testError);
+
+  checker::FdSource test(testFd);
+  checker::FdSource answer(answerFd);
+  const checker::Outcome outcome =
+      checker::judge(test, answerFd >= 0 ? &answer : nullptr, accounts, answerError);
+  if (outcome.failed()) return fail(outcome.detail);
+
+  if (!checker::writeVerdict(verdictFd, outcome.verdict())) {
+    const int error = errno;
+    (void)::ftruncate(verdictFd, 0);  // leave no partial verdict behind
+    return failErrno("bank.err: cannot write the verdict", error);
+  }
+  if (::close(verdictFd) != 0) return failErrno("bank.err: cannot write the verdict", errno);
+  return kExitVerdict;
+}
