@@ -1,0 +1,37 @@
+// gridmaker: writes the grid test, seeded from the clock, into "bank.in6" in the current
+// directory. Arguments are ignored; nothing is printed unless the file cannot be written.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "grid_writer.h"
+#include "random_source.h"
+#include "replace_file.h"
+
+namespace {
+
+constexpr const char* kOutputName = "bank.in6";
+constexpr int kExitSuccess = 0;
+constexpr int kExitWriteFailed = 2;
+
+std::array<char, generator::kMaxGridTestBytes> buffer;
+
+}  // namespace
+
+int main() {
+  generator::RandomSource random;
+  // The seed is the calendar time in whole seconds, of which the state keeps the low 32 bits.
+  random.seed(static_cast<uint32_t>(std::time(nullptr)));
+
+  const std::size_t size = generator::writeGridTest(random, buffer);
+  if (const int error = generator::replaceFile(kOutputName, std::string_view(buffer.data(), size));
+      error != 0) {
+    std::fprintf(stderr, "gridmaker: %s: %s\n", kOutputName, std::strerror(error));
+    return kExitWriteFailed;
+  }
+  return kExitSuccess;
+}
