@@ -126,19 +126,20 @@ bool parseDebt(std::string_view line, Debt& debt) {
   return next == end;
 }
 
-// The grid's debts, described by neighbours rather than by closing debts: bank (r, c), counted
-// from 0, is bank r * 50 + c + 1; its right-hand neighbour and the bank below wrap around.
-Debt expectedDebt(int line) {
-  const int32_t side = kGridSide;
-  auto bank = [side](int32_t row, int32_t column) {
-    return (row % side) * side + column % side + 1;
-  };
+// Bank (row, column), both counted from 0 and wrapping around the grid's edges.
+int32_t bankAt(int32_t row, int32_t column) {
+  return (row % kGridSide) * kGridSide + column % kGridSide + 1;
+}
+
+// The grid's debts, described by neighbours rather than by closing debts: each bank owes its
+// right-hand neighbour and the bank below, the edges wrapping around.
+Debt expectedDebt(int32_t line) {
   if (line <= 2501) {  // row part, row by row
     const int32_t k = line - 2;
-    return {bank(k / side, k % side), bank(k / side, k % side + 1), 0};
+    return {bankAt(k / kGridSide, k % kGridSide), bankAt(k / kGridSide, k % kGridSide + 1), 0};
   }
   const int32_t k = line - 2502;  // column part, column by column
-  return {bank(k % side, k / side), bank(k % side + 1, k / side), 0};
+  return {bankAt(k % kGridSide, k / kGridSide), bankAt(k % kGridSide + 1, k / kGridSide), 0};
 }
 
 // What holds for every seed: the layout, one draw per debt in line order, and the counts.
