@@ -10,21 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "grid_test_for.h"
 #include "random_source.h"
 
 namespace generator {
 namespace {
 
 constexpr int kLineCount = 5002;  // header, 5000 debts, terminator
-
-std::string gridTestFor(uint32_t seed) {
-  RandomSource random;
-  random.seed(seed);
-  std::vector<char> buffer(kMaxGridTestBytes);
-  const std::size_t size =
-      writeGridTest(random, std::span<char, kMaxGridTestBytes>(buffer.data(), buffer.size()));
-  return std::string(buffer.data(), size);
-}
 
 // Splits a file into its lines, each of which must end in CR LF; a lone CR or LF, or bytes
 // after the last line end, fail the test. Line k of the file is element k - 1.

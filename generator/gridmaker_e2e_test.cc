@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "grid_test_for.h"
 #include "grid_writer.h"
 #include "random_source.h"
 #include "testsupport/files.h"
@@ -23,15 +24,6 @@ namespace generator {
 namespace {
 
 const std::string kGridmaker = GRIDMAKER_PATH;
-
-std::string gridTestFor(uint32_t seed) {
-  RandomSource random;
-  random.seed(seed);
-  std::vector<char> buffer(kMaxGridTestBytes);
-  const std::size_t size =
-      writeGridTest(random, std::span<char, kMaxGridTestBytes>(buffer.data(), buffer.size()));
-  return std::string(buffer.data(), size);
-}
 
 std::vector<std::string> entriesOf(const std::string& dir) {
   std::vector<std::string> names;
