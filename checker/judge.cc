@@ -39,41 +39,41 @@ struct BankRange {
 
 bool isBank(std::int32_t bank, std::int32_t bankCount) { return bank >= 1 && bank <= bankCount; }
 
-bool notABank(Outcome& outcome, std::uint64_t debt, const char* field, std::int32_t bank,
-              std::int32_t bankCount) {
-  return decide(outcome, Finding::kJudgeFailure, "bank.inp: debt %llu: %s %d is not a bank (%s)",
+bool notABank(Outcome& outcome, const char* label, std::uint64_t debt, const char* field,
+              std::int32_t bank, std::int32_t bankCount) {
+  return decide(outcome, Finding::kJudgeFailure, "%s: debt %llu: %s %d is not a bank (%s)", label,
                 asULL(debt), field, bank, BankRange(bankCount).text);
 }
 
 // A number of the test that could not be read: the end of the file, a token that is not a
 // number, or a failed read.
-bool testFault(Outcome& outcome, NumberReader& test, ReadStatus status, std::uint64_t debt,
-               const char* field) {
+bool testFault(Outcome& outcome, const char* label, NumberReader& test, ReadStatus status,
+               std::uint64_t debt, const char* field) {
   switch (status) {
     case ReadStatus::kEnd:
       return decide(outcome, Finding::kJudgeFailure,
-                    "bank.inp: debt %llu: the file ends before the terminator (a debt with payer "
-                    "0)",
-                    asULL(debt));
+                    "%s: debt %llu: the file ends before the terminator (a debt with payer 0)",
+                    label, asULL(debt));
     case ReadStatus::kNotANumber: {
       const std::uint64_t at = test.tokenOffset();
       char token[kTokenEcho];
       test.takeToken(token, sizeof token);
       return decide(outcome, Finding::kJudgeFailure,
-                    "bank.inp: debt %llu, byte %llu: %s '%s' is not a number", asULL(debt),
+                    "%s: debt %llu, byte %llu: %s '%s' is not a number", label, asULL(debt),
                     asULL(at), field, token);
     }
     case ReadStatus::kIoError:
     case ReadStatus::kNumber:
       break;
   }
-  return decide(outcome, Finding::kJudgeFailure, "bank.inp: read failed at byte %llu: %s",
+  return decide(outcome, Finding::kJudgeFailure, "%s: read failed at byte %llu: %s", label,
                 asULL(test.offset()), std::strerror(test.ioError()));
 }
 
 // A number of the answer that could not be read. Only a failed read is the judge's problem;
 // an answer that ends early or holds something other than numbers is the contestant's.
-bool answerFault(Outcome& outcome, NumberReader& answer, ReadStatus status, const char* what) {
+bool answerFault(Outcome& outcome, const char* label, NumberReader& answer, ReadStatus status,
+                 const char* what) {
   switch (status) {
     case ReadStatus::kEnd:
       return decide(outcome, Finding::kMalformedAnswer, "%s: the answer ends there (byte %llu)",
@@ -89,7 +89,7 @@ bool answerFault(Outcome& outcome, NumberReader& answer, ReadStatus status, cons
     case ReadStatus::kNumber:
       break;
   }
-  return decide(outcome, Finding::kJudgeFailure, "bank.out: read failed at byte %llu: %s",
+  return decide(outcome, Finding::kJudgeFailure, "%s: read failed at byte %llu: %s", label,
                 asULL(answer.offset()), std::strerror(answer.ioError()));
 }
 
@@ -107,21 +107,24 @@ Verdict Outcome::verdict() const {
 }
 
 bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCount,
-               Outcome& outcome) {
+               Outcome& outcome, const FileLabels& labels) {
+  const char* const label = labels.test;
   ReadStatus status = test.readInt(bankCount);
   if (status == ReadStatus::kEnd) {
-    return decide(outcome, Finding::kJudgeFailure, "bank.inp: the file is empty: no bank count");
+    return decide(outcome, Finding::kJudgeFailure, "%s: the file is empty: no bank count", label);
   }
   if (status == ReadStatus::kNotANumber) {
     char token[kTokenEcho];
     const std::uint64_t at = test.tokenOffset();
     test.takeToken(token, sizeof token);
     return decide(outcome, Finding::kJudgeFailure,
-                  "bank.inp: byte %llu: the bank count '%s' is not a number", asULL(at), token);
+                  "%s: byte %llu: the bank count '%s' is not a number", label, asULL(at), token);
   }
-  if (status == ReadStatus::kIoError) return testFault(outcome, test, status, 0, "bank count");
+  if (status == ReadStatus::kIoError) {
+    return testFault(outcome, label, test, status, 0, "bank count");
+  }
   if (bankCount > kMaxBank) {
-    return decide(outcome, Finding::kJudgeFailure, "bank.inp: bank count %d is above the limit %d",
+    return decide(outcome, Finding::kJudgeFailure, "%s: bank count %d is above the limit %d", label,
                   bankCount, kMaxBank);
   }
   clearAccounts(accounts, bankCount);
@@ -129,17 +132,21 @@ bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCou
   for (std::uint64_t debt = 1;; ++debt) {
     Triple d;
     if ((status = test.readInt(d.payer)) != ReadStatus::kNumber) {
-      return testFault(outcome, test, status, debt, "payer");
+      return testFault(outcome, label, test, status, debt, "payer");
     }
     if (d.payer == 0) return true;  // the terminator; its other two numbers mean nothing
     if ((status = test.readInt(d.payee)) != ReadStatus::kNumber) {
-      return testFault(outcome, test, status, debt, "payee");
+      return testFault(outcome, label, test, status, debt, "payee");
     }
     if ((status = test.readInt(d.amount)) != ReadStatus::kNumber) {
-      return testFault(outcome, test, status, debt, "amount");
+      return testFault(outcome, label, test, status, debt, "amount");
     }
-    if (!isBank(d.payer, bankCount)) return notABank(outcome, debt, "payer", d.payer, bankCount);
-    if (!isBank(d.payee, bankCount)) return notABank(outcome, debt, "payee", d.payee, bankCount);
+    if (!isBank(d.payer, bankCount)) {
+      return notABank(outcome, label, debt, "payer", d.payer, bankCount);
+    }
+    if (!isBank(d.payee, bankCount)) {
+      return notABank(outcome, label, debt, "payee", d.payee, bankCount);
+    }
     const auto amount = static_cast<std::uint32_t>(d.amount);
     accounts[static_cast<unsigned>(d.payer)].debit += amount;
     accounts[static_cast<unsigned>(d.payee)].credit += amount;
@@ -147,17 +154,19 @@ bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCou
 }
 
 bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t bankCount,
-                    Outcome& outcome) {
+                    Outcome& outcome, const FileLabels& labels) {
   std::int32_t count = 0;
   ReadStatus status = answer.readInt(count);
-  if (status != ReadStatus::kNumber) return answerFault(outcome, answer, status, "transfer count");
+  if (status != ReadStatus::kNumber) {
+    return answerFault(outcome, labels.answer, answer, status, "transfer count");
+  }
 
   for (std::int32_t t = 1; t <= count; ++t) {
     Triple transfer;
     if ((status = readTriple(answer, transfer)) != ReadStatus::kNumber) {
       char what[48];
       std::snprintf(what, sizeof what, "transfer %d of %d", t, count);
-      return answerFault(outcome, answer, status, what);
+      return answerFault(outcome, labels.answer, answer, status, what);
     }
     const bool payerOk = isBank(transfer.payer, bankCount);
     if (!payerOk || !isBank(transfer.payee, bankCount)) {
@@ -176,31 +185,33 @@ namespace {
 
 // Each list gets its reader in a frame of its own, so that the two buffers share the stack.
 [[gnu::noinline]] bool loadTest(ByteSource& source, AccountTable& accounts, std::int32_t& bankCount,
-                                Outcome& outcome) {
+                                Outcome& outcome, const FileLabels& labels) {
   NumberReader test(source);
-  return loadDebts(test, accounts, bankCount, outcome);
+  return loadDebts(test, accounts, bankCount, outcome, labels);
 }
 
 [[gnu::noinline]] bool judgeAnswer(ByteSource& source, AccountTable& accounts,
-                                   std::int32_t bankCount, Outcome& outcome) {
+                                   std::int32_t bankCount, Outcome& outcome,
+                                   const FileLabels& labels) {
   NumberReader answer(source);
-  return applyTransfers(answer, accounts, bankCount, outcome);
+  return applyTransfers(answer, accounts, bankCount, outcome, labels);
 }
 
 }  // namespace
 
-Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int answerError) {
+Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int answerError,
+              const FileLabels& labels) {
   Outcome outcome;
   std::int32_t bankCount = 0;
-  if (!loadTest(test, accounts, bankCount, outcome)) return outcome;
+  if (!loadTest(test, accounts, bankCount, outcome, labels)) return outcome;
   netAccounts(accounts, bankCount);
 
   if (answer == nullptr) {
-    decide(outcome, Finding::kNoAnswer, "bank.out: cannot open: %s",
+    decide(outcome, Finding::kNoAnswer, "%s: cannot open: %s", labels.answer,
            std::strerror(answerError != 0 ? answerError : ENOENT));
     return outcome;
   }
-  if (!judgeAnswer(*answer, accounts, bankCount, outcome)) return outcome;
+  if (!judgeAnswer(*answer, accounts, bankCount, outcome, labels)) return outcome;
 
   if (const std::int32_t bank = firstUncleanBank(accounts, bankCount); bank != 0) {
     const Account& a = accounts[static_cast<unsigned>(bank)];

@@ -41,13 +41,20 @@ struct Outcome {
   Verdict verdict() const;
 };
 
+/// How messages name the two files. clearjudge keeps the fixed names; a front end that opens
+/// the files by path may name them by their paths instead.
+struct FileLabels {
+  const char* test = "bank.inp";
+  const char* answer = "bank.out";
+};
+
 /// Reads the bank count N and the debts up to the terminator (a debt whose payer is 0) into
 /// `accounts`, as gross sums, and stores N in `bankCount`. Returns false, with a judge-side
 /// failure in `outcome`, when the count is missing or above kMaxBank, a debt is cut short or
 /// names a bank outside 1..N, or the file cannot be read. Nothing after the terminator's payer
 /// is read.
 bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCount,
-               Outcome& outcome);
+               Outcome& outcome, const FileLabels& labels = {});
 
 /// Reads the transfer count M and takes each of the M transfers off the net positions:
 /// the amount from the payer's debit and from the payee's credit. Returns true once all M
@@ -55,11 +62,13 @@ bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCou
 /// how: kInvalidBank, kMalformedAnswer, or a judge-side failure when the file cannot be read.
 /// Nothing after the M-th transfer is read.
 bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t bankCount,
-                    Outcome& outcome);
+                    Outcome& outcome, const FileLabels& labels = {});
 
 /// Judges the answer against the test, using `accounts` as its table. `answer` is null when
 /// the answer file could not be opened; `answerError` is then the errno of that opening.
-Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int answerError = 0);
+/// Messages name the files by `labels`.
+Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int answerError = 0,
+              const FileLabels& labels = {});
 
 }  // namespace checker
 

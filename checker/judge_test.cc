@@ -105,6 +105,17 @@ TEST(Judge, DecidesEveryCaseTheSameWhereverThePiecesBreak) {
   }
 }
 
+TEST(Judge, NamesTheFilesByTheLabelsGiven) {
+  static AccountTable accounts;
+  const FileLabels labels{"tests/07.in", "team/07.out"};
+  MemorySource badTest("2 1 3 10 0");
+  EXPECT_STREQ(judge(badTest, nullptr, accounts, ENOENT, labels).detail,
+               "tests/07.in: debt 1: payee 3 is not a bank (1..2)");
+  MemorySource test("2 1 2 10 0");
+  EXPECT_STREQ(judge(test, nullptr, accounts, ENOENT, labels).detail,
+               "team/07.out: cannot open: No such file or directory");
+}
+
 TEST(Judge, VerdictFollowsTheFinding) {
   Outcome o;
   o.finding = kOk;
