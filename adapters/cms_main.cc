@@ -1,0 +1,51 @@
+// clearjudge-cms: the checker under the checker interface of the contest management system
+// used at olympiads:
+//
+//   clearjudge-cms <input> <correct_output> <contestant_output>
+//
+// <input> is the test, <correct_output> the jury's file (it must be there, but it is never
+// read), <contestant_output> the contestant's transfer list. Writes the score, "1.0" or "0.0",
+// as the first line of stdout; "translate:success" or "translate:wrong" as the first line of
+// stderr, which is shown to the contestant, and the reason as its second line, which is not.
+// Exit status 0. A failure of the judge's side (or wrong arguments) exits with 1, says why on
+// stderr and writes nothing on stdout.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "file_io.h"
+#include "judge_files.h"
+#include "message.h"
+
+namespace {
+
+constexpr int kExitJudged = 0;
+constexpr int kExitFailure = 1;
+
+constexpr const char* kUsage = "usage: clearjudge-cms <input> <correct_output> <contestant_output>";
+
+int fail(std::string_view message) {
+  adapters::writeAll(STDERR_FILENO, "clearjudge-cms: " + adapters::oneLine(message) + "\n");
+  return kExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return fail(kUsage);
+  const checker::Outcome outcome = adapters::judgeFiles({argv[1], argv[2], argv[3]});
+  if (outcome.failed()) return fail(outcome.detail);
+
+  const bool accepted = outcome.finding == checker::Finding::kSettled;
+  if (!adapters::writeAll(STDOUT_FILENO, accepted ? "1.0\n" : "0.0\n")) {
+    return fail(std::string("cannot write the score: ") + std::strerror(errno));
+  }
+  adapters::writeAll(STDERR_FILENO,
+                     std::string(accepted ? "translate:success\n" : "translate:wrong\n") +
+                         adapters::oneLine(outcome.detail) + "\n");
+  return kExitJudged;
+}

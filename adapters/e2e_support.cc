@@ -1,0 +1,151 @@
+#include "e2e_support.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "testsupport/files.h"
+
+namespace adapters_e2e {
+
+namespace {
+
+using E = Expect;
+constexpr const char* kOk = "Cleaning OK!";
+constexpr const char* kNotCleaned = "Bank account not cleaned!";
+constexpr const char* kInvalid = "Ivalid bank number!";
+
+void makeDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0755) != 0) throw std::runtime_error("cannot make " + path);
+}
+
+// Settles "2 1 2 M 0 0 0" with M transfers of 1, each line 6 bytes.
+constexpr int kBigTransfers = 50 * 1024 * 1024 / 6 + 1;
+
+}  // namespace
+
+const std::vector<JudgingCase>& judgingCases() {
+  // clang-format off
+  static const std::vector<JudgingCase> kCases = {
+    // name, test, answer, expect, verdict line, message
+    {"settles", kChainTest, kSettles, E::kAccepted, kOk,
+     "every account of the 3 banks is settled"},
+    {"settles with LF line ends and signs", "3\n1 2 10\n2 3 10\n0\n", "+1\n1\t3 +010\n",
+     E::kAccepted, kOk, "every account of the 3 banks is settled"},
+    {"passes money through bank 2", kChainTest, kPassesThrough, E::kWrongAnswer, kNotCleaned,
+     "bank 2 is not settled: -10 left to pay, -10 left to receive"},
+    {"names bank 4 of 3", kChainTest, "1 1 4 10", E::kWrongAnswer, kInvalid,
+     "transfer 1: payee 4 is not a bank (1..3)"},
+    {"byte 26 ends the answer in a number", kChainTest, "1 1 3 1\x1a" "0", E::kWrongAnswer,
+     kNotCleaned, "bank 1 is not settled: 9 left to pay, 0 left to receive"},
+    {"empty", kChainTest, "", E::kUnreadable, kNotCleaned,
+     "transfer count: the answer ends there (byte 0)"},
+    {"cut short", kChainTest, "2 1 3 10", E::kUnreadable, kNotCleaned,
+     "transfer 2 of 2: the answer ends there (byte 8)"},
+    {"byte 26 cuts it short", kChainTest, "2 1 3 5\x1a 1 3 5", E::kUnreadable, kNotCleaned,
+     "transfer 2 of 2: the answer ends there (byte 7)"},
+    {"a word", kChainTest, "1 1 3 ten", E::kUnreadable, kNotCleaned,
+     "transfer 1 of 1: 'ten' at byte 6 is not a number"},
+    {"a long word is cut", kChainTest, "1 1 3 " + std::string(1000, 'x'), E::kUnreadable,
+     kNotCleaned, "transfer 1 of 1: 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' at byte 6 is not a number"},
+    {"NUL", kChainTest, std::string("1 1 3 \0 10", 10), E::kUnreadable, kNotCleaned,
+     "transfer 1 of 1: '?' at byte 6 is not a number"},
+    {"bytes above 127", kChainTest, "1 1 3 \xe9\xff\x80", E::kUnreadable, kNotCleaned,
+     "transfer 1 of 1: '\?\?\?' at byte 6 is not a number"},
+    {"markup", kChainTest, "<&\"'>", E::kUnreadable, kNotCleaned,
+     "transfer count: '<&\"'>' at byte 0 is not a number"},
+    {"missing", kChainTest, std::nullopt, E::kUnreadable, kNotCleaned,
+     "../in/team.out: cannot open: No such file or directory"},
+    {"test ends before its terminator", "3 1 2 10", kSettles, E::kJudgeFailure, "",
+     "../in/test.in: debt 2: the file ends before the terminator (a debt with payer 0)"},
+    {"test names bank 4 of 3", "3 1 4 10 0", kSettles, E::kJudgeFailure, "",
+     "../in/test.in: debt 1: payee 4 is not a bank (1..3)"},
+    {"test holds bytes above 127", "3 1 3 \xff 0", kSettles, E::kJudgeFailure, "",
+     "../in/test.in: debt 1, byte 6: amount '?' is not a number"},
+    {"test has no bank count", "", kSettles, E::kJudgeFailure, "",
+     "../in/test.in: the file is empty: no bank count"},
+  };
+  // clang-format on
+  return kCases;
+}
+
+Layout::Layout() {
+  makeDirectory(root_.path() + "/work");
+  makeDirectory(root_.path() + "/in");
+}
+
+std::string Layout::put(const std::string& name, const std::string& bytes) const {
+  testsupport::writeFile(absolute(name), bytes);
+  return relative(name);
+}
+
+std::string Layout::putDirectory(const std::string& name) const {
+  makeDirectory(absolute(name));
+  return relative(name);
+}
+
+std::vector<std::string> Layout::entries(const std::string& path) const {
+  const std::filesystem::path dir = path.starts_with('/') ? path : work() + "/" + path;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool isOneLine(const std::string& text) {
+  if (text.empty() || text.back() != '\n') return false;
+  return std::all_of(text.begin(), text.end() - 1, [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+namespace {
+
+testsupport::RunResult runShell(const Layout& layout, const char* script, const std::string& source,
+                                const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> shellArgs = {"-c", script, "sh", source, program};
+  shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+  return testsupport::runProgram("/bin/sh", shellArgs, layout.work(), nullptr, kTimeoutSeconds);
+}
+
+}  // namespace
+
+testsupport::RunResult runPiped(const Layout& layout, const std::string& source,
+                                const std::string& program, const std::vector<std::string>& args) {
+  return runShell(layout, "f=$1; shift; cat \"$f\" | exec \"$@\"", source, program, args);
+}
+
+testsupport::RunResult runRedirected(const Layout& layout, const std::string& source,
+                                     const std::string& program,
+                                     const std::vector<std::string>& args) {
+  return runShell(layout, "f=$1; shift; exec \"$@\" < \"$f\"", source, program, args);
+}
+
+std::string bigTest() { return "2\r\n1 2 " + std::to_string(kBigTransfers) + "\r\n0 0 0\r\n"; }
+
+std::string bigAnswer() {
+  std::string answer = std::to_string(kBigTransfers) + "\n";
+  answer.reserve(answer.size() + 6 * static_cast<std::size_t>(kBigTransfers));
+  for (int t = 0; t < kBigTransfers; ++t) answer += "1 2 1\n";
+  return answer;
+}
+
+bool haveXmlParser() { return !std::string(PYTHON3_PATH).empty(); }
+
+std::optional<std::string> parseXml(const std::string& path) {
+  if (!haveXmlParser()) return std::nullopt;
+  const char* const script =
+      "import sys, xml.etree.ElementTree as ET\n"
+      "root = ET.parse(sys.argv[1]).getroot()\n"
+      "text = '%s\\n%s\\n%s\\n' % (root.tag, root.get('outcome'), root.text or '')\n"
+      "sys.stdout.buffer.write(text.encode('ascii', 'backslashreplace'))\n";
+  const testsupport::RunResult parsed =
+      testsupport::runProgram(PYTHON3_PATH, {"-c", script, path}, "/", nullptr, kTimeoutSeconds);
+  EXPECT_EQ(parsed.status, 0) << "the XML does not parse: " << parsed.err;
+  return parsed.out;
+}
+
+}  // namespace adapters_e2e

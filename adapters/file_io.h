@@ -1,0 +1,41 @@
+#ifndef ADAPTERS_FILE_IO_H_
+#define ADAPTERS_FILE_IO_H_
+
+#include <string>
+#include <string_view>
+
+namespace adapters {
+
+/// A file opened read-only by path, closed when this goes away.
+class InputFile {
+ public:
+  /// Opens `path`; when that fails, `isOpen()` is false and `error()` holds the errno.
+  explicit InputFile(const char* path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool isOpen() const { return fd_ >= 0; }
+  /// The descriptor, -1 when the opening failed.
+  int fd() const { return fd_; }
+  /// The errno of a failed opening, 0 after a successful one.
+  int error() const { return error_; }
+  /// True when the open file is a directory (opening one for reading succeeds).
+  bool isDirectory() const;
+
+ private:
+  int fd_;
+  int error_;
+};
+
+/// Writes `bytes` whole to the open descriptor `fd`, retrying short and interrupted writes.
+/// Returns false, with errno set, when they could not all be written.
+bool writeAll(int fd, std::string_view bytes);
+
+/// Creates the file at `path`, or empties it if it exists, and writes `bytes` to it whole.
+/// Returns 0, or the errno of the step that failed (creating, writing or closing).
+int writeWholeFile(const std::string& path, std::string_view bytes);
+
+}  // namespace adapters
+
+#endif  // ADAPTERS_FILE_IO_H_

@@ -1,0 +1,65 @@
+#include "judge_files.h"
+
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "byte_source.h"
+#include "file_io.h"
+#include "message.h"
+
+namespace adapters {
+
+namespace {
+
+checker::AccountTable accounts;
+
+[[gnu::format(printf, 1, 2)]] checker::Outcome failure(const char* format, ...) {
+  checker::Outcome outcome;
+  outcome.finding = checker::Finding::kJudgeFailure;
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(outcome.detail, sizeof outcome.detail, format, args);
+  va_end(args);
+  return outcome;
+}
+
+}  // namespace
+
+checker::Outcome judgeFiles(const JudgingPaths& paths) {
+  const std::string testLabel = fileLabel(paths.test);
+  const std::string juryLabel = fileLabel(paths.jury);
+  const std::string answerLabel =
+      paths.answer != nullptr ? fileLabel(paths.answer) : "standard input";
+
+  const InputFile test(paths.test);
+  if (!test.isOpen()) {
+    return failure("%s: cannot open the test: %s", testLabel.c_str(), std::strerror(test.error()));
+  }
+  {
+    const InputFile jury(paths.jury);
+    if (!jury.isOpen()) {
+      return failure("%s: cannot open the jury's answer: %s", juryLabel.c_str(),
+                     std::strerror(jury.error()));
+    }
+    if (jury.isDirectory()) {
+      return failure("%s: the jury's answer is a directory", juryLabel.c_str());
+    }
+  }
+
+  checker::FdSource testSource(test.fd());
+  const checker::FileLabels labels{testLabel.c_str(), answerLabel.c_str()};
+  if (paths.answer == nullptr) {
+    checker::FdSource answerSource(STDIN_FILENO);
+    return checker::judge(testSource, &answerSource, accounts, 0, labels);
+  }
+  const InputFile answer(paths.answer);
+  checker::FdSource answerSource(answer.fd());
+  return checker::judge(testSource, answer.isOpen() ? &answerSource : nullptr, accounts,
+                        answer.error(), labels);
+}
+
+}  // namespace adapters

@@ -1,0 +1,28 @@
+#ifndef ADAPTERS_JUDGE_FILES_H_
+#define ADAPTERS_JUDGE_FILES_H_
+
+#include "judge.h"
+
+namespace adapters {
+
+// Contest judges pass the checker its files by path. The adapters open them here and judge
+// with the checker's own core, so their verdicts are clearjudge's verdicts, byte for byte the
+// same rules; only the way a verdict is reported differs from judge to judge.
+
+/// The files of one judging, as a judge passes them.
+struct JudgingPaths {
+  const char* test;    // the debt list
+  const char* jury;    // the jury's answer: the checker needs none, but it must be there
+  const char* answer;  // the contestant's transfer list; null: read it from standard input
+};
+
+/// Judges the contestant's transfer list against the test and returns the outcome, whose
+/// detail names each file by its fileLabel() (standard input as "standard input"). A test or a
+/// jury's file that cannot be opened, or a jury's file that is a directory, is a judge-side
+/// failure; a contestant's file that cannot be opened is kNoAnswer, as it is for clearjudge.
+/// Nothing is written anywhere.
+checker::Outcome judgeFiles(const JudgingPaths& paths);
+
+}  // namespace adapters
+
+#endif  // ADAPTERS_JUDGE_FILES_H_
