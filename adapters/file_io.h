@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "write_all.h"
+
 namespace adapters {
 
 /// A file opened read-only by path, closed when this goes away.
@@ -28,9 +30,8 @@ class InputFile {
   int error_;
 };
 
-/// Writes `bytes` whole to the open descriptor `fd`, retrying short and interrupted writes.
-/// Returns false, with errno set, when they could not all be written.
-bool writeAll(int fd, std::string_view bytes);
+/// Writes `bytes` whole to the open descriptor `fd` (the checker's own, shared here).
+using checker::writeAll;
 
 /// Creates the file at `path`, or empties it if it exists, and writes `bytes` to it whole.
 /// Returns 0, or the errno of the step that failed (creating, writing or closing).
