@@ -1,0 +1,254 @@
+// kit_bench: times clearjudge against a plain fscanf checker, a read(2) floor and an empty
+// program on the cases that bench_cases wrote, and prints one table per case.
+//
+//   kit_bench CASES CLEARJUDGE FSCANF_CHECKER READ_FLOOR EMPTY [--rounds N] [--callgrind]
+//
+// Every program runs in the case's folder, as a judge runs a checker. After one warm-up run of
+// each (which also brings the files into the page cache), the programs take turns, one run each
+// per round, so that a change in the machine's load falls on all of them alike. The table shows
+// per program the median wall time, the input read per second at that time, and the peak
+// resident memory of the run (from wait4); the ratios are those of the medians of this one run.
+// clearjudge and the fscanf checker must both accept every answer on every run, or the benchmark
+// fails. With --callgrind the instructions that clearjudge (and, on the smaller cases, the fscanf
+// checker) executes per input byte are counted under valgrind, a figure that does not depend on
+// the machine or its load.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Program {
+  const char* name;
+  std::string path;
+  bool judges;  // writes a verdict into bank.err
+};
+
+struct Run {
+  double seconds;
+  long peakKiB;
+};
+
+struct Case {
+  const char* name;
+  int rounds;     // timed rounds by default
+  bool withEmpty; // small enough that starting a process is a cost worth showing
+};
+
+constexpr Case kCases[] = {{"grid", 301, true}, {"1m", 21, false}, {"10m", 9, false}};
+// Every answer that bench_cases writes settles its test.
+const std::string kAccepted = "Cleaning OK!\r\n";
+// Above this input size the fscanf checker is too slow to count under valgrind.
+constexpr double kCallgrindBaselineLimit = 64e6;
+
+[[noreturn]] void die(const char* what, const std::string& path) {
+  std::fprintf(stderr, "kit_bench: %s: %s: %s\n", path.c_str(), what, std::strerror(errno));
+  std::exit(2);
+}
+
+std::string absolute(const char* path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path, resolved) == nullptr) die("cannot find", path);
+  return resolved;
+}
+
+double now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::string readFile(const std::string& path) {
+  std::string bytes;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+long long fileSize(const std::string& path) {
+  struct stat s;
+  if (::stat(path.c_str(), &s) != 0) die("cannot stat", path);
+  return static_cast<long long>(s.st_size);
+}
+
+// Runs `argv` in `dir` with stdout (and, if asked, stderr) sent to `output`, or to /dev/null,
+// and returns its exit status, wall time and peak resident memory.
+Run spawn(const std::string& dir, const std::vector<std::string>& args, int& status,
+          const char* errorFile = nullptr) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  const double start = now();
+  const pid_t pid = ::fork();
+  if (pid < 0) die("cannot fork", args[0]);
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    if (errorFile != nullptr) {
+      const int err = ::open(errorFile, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      ::dup2(err, STDERR_FILENO);
+    }
+    if (::chdir(dir.c_str()) != 0) _exit(126);
+    ::execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  rusage usage{};
+  if (::wait4(pid, &wstatus, 0, &usage) != pid) die("cannot wait for", args[0]);
+  const double seconds = now() - start;
+  status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  return {seconds, usage.ru_maxrss};
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string verdictText(const std::string& bytes) {
+  std::string text = bytes;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return bytes.empty() ? "(no verdict)" : text;
+}
+
+std::string processorName() {
+  const std::string info = readFile("/proc/cpuinfo");
+  const std::size_t at = info.find("model name");
+  if (at == std::string::npos) return "unknown processor";
+  const std::size_t colon = info.find(':', at);
+  const std::size_t end = info.find('\n', colon);
+  return info.substr(colon + 2, end - colon - 2);
+}
+
+// The instructions that `program` executes in `dir`, counted by callgrind; -1 when valgrind
+// cannot be run.
+long long countInstructions(const std::string& dir, const std::string& program) {
+  const std::string log = dir + "/callgrind.log";
+  int status = 0;
+  spawn(dir, {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", program}, status,
+        log.c_str());
+  const std::string text = readFile(log);
+  ::unlink(log.c_str());
+  const std::size_t at = text.find("Collected :");
+  if (status == 127 || at == std::string::npos) return -1;
+  return std::atoll(text.c_str() + at + std::strlen("Collected :"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6) {
+    std::fprintf(stderr,
+                 "usage: kit_bench CASES CLEARJUDGE FSCANF_CHECKER READ_FLOOR EMPTY "
+                 "[--rounds N] [--callgrind]\n");
+    return 2;
+  }
+  // The programs run in the cases' folders, so every path is made absolute first.
+  const std::string casesDir = absolute(argv[1]);
+  const Program programs[] = {{"clearjudge", absolute(argv[2]), true},
+                              {"fscanf", absolute(argv[3]), true},
+                              {"read floor", absolute(argv[4]), false},
+                              {"empty", absolute(argv[5]), false}};
+  int roundsWanted = 0;
+  bool callgrind = false;
+  for (int i = 6; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      roundsWanted = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--callgrind") == 0) {
+      callgrind = true;
+    } else {
+      std::fprintf(stderr, "kit_bench: unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+
+  std::printf("%s, %ld cores\n", processorName().c_str(), sysconf(_SC_NPROCESSORS_ONLN));
+  for (const Case& c : kCases) {
+    const std::string dir = casesDir + "/" + c.name;
+    const std::string verdictFile = dir + "/bank.err";
+    const long long testBytes = fileSize(dir + "/bank.inp");
+    const long long answerBytes = fileSize(dir + "/bank.out");
+    const double bytes = static_cast<double>(testBytes + answerBytes);
+    const std::size_t count = c.withEmpty ? 4 : 3;
+    const int rounds = roundsWanted > 0 ? roundsWanted : c.rounds;
+
+    std::vector<std::vector<double>> times(count);
+    std::vector<long> peak(count, 0);
+    std::vector<std::string> verdicts(count);
+    for (int round = -1; round < rounds; ++round) {  // round -1 is the warm-up
+      for (std::size_t p = 0; p < count; ++p) {
+        const Program& program = programs[p];
+        if (program.judges) ::unlink(verdictFile.c_str());
+        int status = 0;
+        const Run run = spawn(dir, {program.path}, status);
+        if (status != 0) {
+          std::fprintf(stderr, "kit_bench: %s: %s ended with status %d\n", c.name, program.name,
+                       status);
+          return 1;
+        }
+        if (program.judges) {
+          verdicts[p] = readFile(verdictFile);
+          if (verdicts[p] != kAccepted) {
+            std::fprintf(stderr, "kit_bench: %s: %s wrote \"%s\" instead of \"%s\"\n", c.name,
+                         program.name, verdictText(verdicts[p]).c_str(),
+                         verdictText(kAccepted).c_str());
+            return 1;
+          }
+        }
+        if (round >= 0) times[p].push_back(run.seconds);
+        peak[p] = std::max(peak[p], run.peakKiB);
+      }
+    }
+
+    std::printf("\ncase %s: bank.inp %.1f MB + bank.out %.1f MB, median of %d runs each\n",
+                c.name, static_cast<double>(testBytes) / 1e6,
+                static_cast<double>(answerBytes) / 1e6, rounds);
+    std::printf("  %-12s %11s %10s %10s  %s\n", "program", "median", "MB/s", "peak RSS",
+                "verdict");
+    std::vector<double> medians(count);
+    for (std::size_t p = 0; p < count; ++p) {
+      medians[p] = median(times[p]);
+      std::printf("  %-12s %8.3f ms %10.0f %6.2f MiB  %s\n", programs[p].name, medians[p] * 1e3,
+                  bytes / medians[p] / 1e6, static_cast<double>(peak[p]) / 1024.0,
+                  programs[p].judges ? verdictText(verdicts[p]).c_str() : "");
+    }
+    std::printf("  ratios: fscanf / clearjudge %.1f, clearjudge / floor %.2f", medians[1] / medians[0],
+                medians[0] / medians[2]);
+    if (c.withEmpty) std::printf(", clearjudge / empty %.2f", medians[0] / medians[3]);
+    std::printf("\n");
+
+    if (callgrind) {
+      for (std::size_t p = 0; p < 2; ++p) {
+        if (p == 1 && bytes > kCallgrindBaselineLimit) continue;
+        const long long instructions = countInstructions(dir, programs[p].path);
+        if (instructions < 0) {
+          std::printf("  callgrind: cannot run valgrind\n");
+          break;
+        }
+        std::printf("  callgrind: %-10s %14lld instructions, %6.2f per input byte\n",
+                    programs[p].name, instructions, static_cast<double>(instructions) / bytes);
+      }
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}
