@@ -161,15 +161,17 @@ bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t b
     return answerFault(outcome, labels.answer, answer, status, "transfer count");
   }
 
+  // A bank 1..N is one whose number less one is below N, compared unsigned.
+  const auto banks = static_cast<std::uint32_t>(bankCount < 0 ? 0 : bankCount);
+  Triple transfer;
   for (std::int32_t t = 1; t <= count; ++t) {
-    Triple transfer;
     if ((status = readTriple(answer, transfer)) != ReadStatus::kNumber) {
       char what[48];
       std::snprintf(what, sizeof what, "transfer %d of %d", t, count);
       return answerFault(outcome, labels.answer, answer, status, what);
     }
-    const bool payerOk = isBank(transfer.payer, bankCount);
-    if (!payerOk || !isBank(transfer.payee, bankCount)) {
+    const bool payerOk = static_cast<std::uint32_t>(transfer.payer) - 1u < banks;
+    if (!payerOk || static_cast<std::uint32_t>(transfer.payee) - 1u >= banks) {
       return decide(outcome, Finding::kInvalidBank, "transfer %d: %s %d is not a bank (%s)", t,
                     payerOk ? "payee" : "payer", payerOk ? transfer.payee : transfer.payer,
                     BankRange(bankCount).text);

@@ -3,13 +3,148 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace checker {
 
 namespace {
+
 constexpr char kEndOfFile = 26;  // Ctrl-Z: a text file ends at its first such byte
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kTops = 0x8080808080808080u;
+
+// The top bit of every byte of `word` that lies in lo..hi (0 < lo <= hi < 128). The constants
+// added to each byte's low 7 bits never carry into the next byte, and a byte of 128 or more is
+// ruled out by its own top bit.
+constexpr std::uint64_t inRange(std::uint64_t word, unsigned lo, unsigned hi) {
+  const std::uint64_t low7 = word & ~kTops;
+  const std::uint64_t atLeastLo = low7 + kOnes * (0x80u - lo);
+  const std::uint64_t aboveHi = low7 + kOnes * (0x7fu - hi);
+  return atLeastLo & ~aboveHi & ~word & kTops;
+}
+
+// The top bits of the 8 bytes of `tops`, which has no other bits set, as 8 bits, the first
+// byte's lowest: the multiplication moves the top bit of byte i to bit 56 + i.
+constexpr std::uint64_t gatherTops(std::uint64_t tops) {
+  return (tops * 0x0002040810204081u) >> 56;
+}
+
+}  // namespace
+
+namespace fast {
+
+ByteClasses classifySwar(const char* p) {
+  ByteClasses classes{0, 0};
+  for (int i = 0; i < 8; ++i) {
+    const std::uint64_t word = load8(p + 8 * i);
+    const std::uint64_t space = inRange(word, '\t', '\r') | inRange(word, ' ', ' ');
+    classes.space |= gatherTops(space) << (8 * i);
+    classes.digit |= gatherTops(inRange(word, '0', '9')) << (8 * i);
+  }
+  return classes;
+}
+
+#if defined(__SSE2__)
+
+// The vector classifiers shift each byte so that the range of a class begins at -128; a byte is
+// then in the class when, as a signed byte, it is below -128 plus the range's length. Their
+// constants are rows of 32 equal bytes, loaded from memory (cheaper than building them).
+struct alignas(32) Row {
+  char bytes[32];
+};
+constexpr Row row(int value) {
+  Row r{};
+  for (char& b : r.bytes) b = static_cast<char>(value);
+  return r;
+}
+constexpr Row kDigitShift = row(0x80 - '0');
+constexpr Row kDigitLimit = row(-128 + 10);
+constexpr Row kControlSpaceShift = row(0x80 - '\t');  // \t \n \v \f \r
+constexpr Row kControlSpaceLimit = row(-128 + 5);
+constexpr Row kBlank = row(' ');
+
+__m128i row16(const Row& r) { return _mm_load_si128(reinterpret_cast<const __m128i*>(r.bytes)); }
+
+ByteClasses classifySse2(const char* p) {
+  ByteClasses classes{0, 0};
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const __m128i digit =
+        _mm_cmplt_epi8(_mm_add_epi8(bytes, row16(kDigitShift)), row16(kDigitLimit));
+    const __m128i space = _mm_or_si128(
+        _mm_cmplt_epi8(_mm_add_epi8(bytes, row16(kControlSpaceShift)), row16(kControlSpaceLimit)),
+        _mm_cmpeq_epi8(bytes, row16(kBlank)));
+    classes.space |= static_cast<std::uint64_t>(_mm_movemask_epi8(space)) << (16 * i);
+    classes.digit |= static_cast<std::uint64_t>(_mm_movemask_epi8(digit)) << (16 * i);
+  }
+  return classes;
+}
+
+[[gnu::target("avx2")]] __m256i row32(const Row& r) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(r.bytes));
+}
+
+[[gnu::target("avx2")]] std::uint64_t mask32(__m256i bytes, int half) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes)))
+         << (32 * half);
+}
+
+[[gnu::target("avx2")]] ByteClasses classifyAvx2(const char* p) {
+  ByteClasses classes{0, 0};
+  for (int i = 0; i < 2; ++i) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+    const __m256i digit =
+        _mm256_cmpgt_epi8(row32(kDigitLimit), _mm256_add_epi8(bytes, row32(kDigitShift)));
+    const __m256i space = _mm256_or_si256(
+        _mm256_cmpgt_epi8(row32(kControlSpaceLimit),
+                          _mm256_add_epi8(bytes, row32(kControlSpaceShift))),
+        _mm256_cmpeq_epi8(bytes, row32(kBlank)));
+    classes.space |= mask32(space, i);
+    classes.digit |= mask32(digit, i);
+  }
+  return classes;
+}
+
+bool hasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
+// Chosen once, when the program starts.
+ByteClasses (*const classifier)(const char*) = hasAvx2() ? classifyAvx2 : classifySse2;
+
+ByteClasses classify(const char* p) { return classifier(p); }
+
+#else
+
+ByteClasses classify(const char* p) { return classifySwar(p); }
+
+#endif
+
+}  // namespace fast
+
+void NumberReader::nextBlock() {
+  marks_ = 0;
+  // A number is converted from the 8 bytes that end with it, which may begin before the block.
+  if (end_ - pos_ < kFastPathBytes || pos_ - buffer_.data() < 8) return;
+  const fast::ByteClasses classes = fast::classify(pos_);
+  // A mark where a run of digits begins or ends: at its first digit and at the byte after its
+  // last. pos_ is never inside a number, so a digit there begins one.
+  std::uint64_t marks = classes.digit ^ (classes.digit << 1);
+  // Only the numbers in front of the first byte that is neither white space nor a digit are
+  // behind nothing but white space; such a byte may still end the last of them.
+  if (const std::uint64_t other = ~(classes.digit | classes.space); other != 0) {
+    marks &= other ^ (other - 1);
+  }
+  block_ = pos_;
+  marks_ = marks;
 }
 
 bool NumberReader::refill() {
+  marks_ = 0;
   consumedBefore_ += static_cast<std::uint64_t>(end_ - buffer_.data());
   pos_ = end_ = buffer_.data();
   if (ended_) return false;
@@ -27,7 +162,7 @@ bool NumberReader::refill() {
   return pos_ != end_;
 }
 
-ReadStatus NumberReader::readInt(std::int32_t& value) {
+ReadStatus NumberReader::readIntPlain(std::int32_t& value) {
   unsigned char c;
   for (;;) {
     if (pos_ == end_ && !refill()) return endStatus();
@@ -65,6 +200,7 @@ ReadStatus NumberReader::readInt(std::int32_t& value) {
 }
 
 void NumberReader::takeToken(char* out, std::size_t capacity) {
+  marks_ = 0;
   if (capacity == 0) return;
   std::size_t n = 0;
   if (sign_ != '\0' && capacity > 1) out[n++] = sign_;

@@ -2,8 +2,14 @@
 #define CHECKER_NUMBER_READER_H_
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "byte_source.h"
 
@@ -20,6 +26,13 @@ namespace checker {
 //
 // The reader pulls its bytes from a ByteSource into one fixed buffer; it never allocates, and
 // its memory does not depend on the size of the input.
+//
+// It reads on two paths with the same results. The plain path takes one byte at a time and
+// handles everything, refills included. The fast path takes the common case, a number of up to
+// 8 digits without a sign behind white space, well inside the buffer: it classifies the next
+// 64 bytes at once into bit masks, one bit per byte, marks the numbers found there, and
+// converts each with one 8-byte load and a few multiplications. Whatever it does not take
+// (signs, long numbers, other bytes, the last bytes of a fill) it leaves to the plain path.
 
 /// What one read found.
 enum class ReadStatus {
@@ -32,6 +45,9 @@ enum class ReadStatus {
 class NumberReader {
  public:
   static constexpr std::size_t kBufferSize = std::size_t{1} << 17;
+  /// The fast path classifies this many bytes at once, so it is taken only where they are
+  /// buffered and unread (and the 8 bytes in front of them come from the same fill).
+  static constexpr std::ptrdiff_t kFastPathBytes = 64;
 
   explicit NumberReader(ByteSource& source) : source_(source) {}
   NumberReader(const NumberReader&) = delete;
@@ -41,6 +57,10 @@ class NumberReader {
   /// leaving `value` as it was. After kNotANumber the offending byte is the next one unread
   /// (a sign in front of it has been consumed), so every later read fails there too.
   ReadStatus readInt(std::int32_t& value);
+
+  /// Reads three numbers, as three calls of readInt in a row would: returns kNumber when all
+  /// three were read, or else the status of the first that was not, those before it stored.
+  ReadStatus readThree(std::int32_t& first, std::int32_t& second, std::int32_t& third);
 
   /// The offset in the input of the next byte to be read.
   std::uint64_t offset() const {
@@ -64,6 +84,17 @@ class NumberReader {
   static bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
   static bool isDigit(unsigned char c) { return static_cast<unsigned>(c - '0') <= 9u; }
 
+  // readInt byte by byte, for whatever the fast path does not take. Like every other move of
+  // pos_ outside the fast path, it drops the marks.
+  ReadStatus readIntPlain(std::int32_t& value);
+  // Classifies the kFastPathBytes bytes at pos_ as the new block and marks its numbers; marks
+  // nothing where the fast path may not be taken.
+  void nextBlock();
+  // Take the next one or three marked numbers, if they are marked and have at most 8 digits
+  // each; false, having taken nothing, otherwise.
+  bool takeOne(std::int32_t& value);
+  bool takeThree(std::int32_t& first, std::int32_t& second, std::int32_t& third);
+
   // Makes at least one unread byte available; false at the end of the input (its end, a byte
   // 26, or an I/O error, which sets ioError_).
   bool refill();
@@ -78,7 +109,182 @@ class NumberReader {
   bool ended_ = false;                // the source has nothing more to give
   int ioError_ = 0;
   char sign_ = '\0';  // the sign taken by the last read, kept for messages
+
+  // The fast path's block: the kFastPathBytes bytes at block_, and the marks of the numbers in
+  // it that are still to be read, two bits for each: the bit of its first digit and the bit of
+  // the byte after its last. Only whole numbers behind nothing but white space are marked, so
+  // pos_ is where the last number taken from the block ended (or at block_).
+  const char* block_ = buffer_.data();
+  std::uint64_t marks_ = 0;
 };
+
+namespace fast {
+
+/// Which of kFastPathBytes bytes are white space, and which are decimal digits: bit i for
+/// byte i.
+struct ByteClasses {
+  std::uint64_t space;
+  std::uint64_t digit;
+};
+
+/// The classes of the 64 bytes at `p`, by the best of the classifiers below that the
+/// processor has.
+ByteClasses classify(const char* p);
+
+/// The classes of the 64 bytes at `p`, worked out 8 bytes at a time in 64-bit words (SWAR:
+/// SIMD within a register), on any processor.
+ByteClasses classifySwar(const char* p);
+
+#if defined(__SSE2__)
+/// The classes of the 64 bytes at `p`, 16 bytes at a time with SSE2, which every x86-64
+/// processor has.
+ByteClasses classifySse2(const char* p);
+
+/// The classes of the 64 bytes at `p`, 32 bytes at a time with AVX2; only where hasAvx2().
+ByteClasses classifyAvx2(const char* p);
+
+/// Whether this processor runs AVX2.
+bool hasAvx2();
+#endif
+
+/// The 8 bytes at `p` as one word, the first in its lowest 8 bits.
+inline std::uint64_t load8(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// For each count 1..8, the low 4 bits (a digit's value) of each of the last `count` of 8 bytes,
+// as the first half of 16 bytes.
+struct alignas(16) DigitRow {
+  std::uint64_t bits;
+  std::uint64_t none;
+};
+inline constexpr DigitRow kDigitRows[9] = {
+    {0, 0},
+    {0x0f00000000000000u, 0},
+    {0x0f0f000000000000u, 0},
+    {0x0f0f0f0000000000u, 0},
+    {0x0f0f0f0f00000000u, 0},
+    {0x0f0f0f0f0f000000u, 0},
+    {0x0f0f0f0f0f0f0000u, 0},
+    {0x0f0f0f0f0f0f0f00u, 0},
+    {0x0f0f0f0f0f0f0f0fu, 0},
+};
+
+/// The value of the `count` (1..8) digits that end just before `end`; the 8 bytes in front of
+/// `end` must be readable.
+inline std::uint32_t digitsValue(const char* end, std::size_t count) {
+  // The number as 8 digits, leading zeros in front: the lowest byte holds the digit worth 10^7.
+  std::uint64_t v = load8(end - 8) & kDigitRows[count].bits;
+  // Each byte plus 10 times the one before it, kept in the odd bytes: the four two-digit pairs,
+  // the most significant first, in 16-bit lanes.
+  v = ((v * (1 + (10 << 8))) >> 8) & 0x00ff00ff00ff00ffu;
+  // Each pair plus 100 times the one before it: the two four-digit groups, in bits 16..31 and
+  // 48..63.
+  v *= 1 + (100 << 16);
+  return static_cast<std::uint32_t>((v >> 16) & 0xffff) * 10000 +
+         static_cast<std::uint32_t>(v >> 48);
+}
+
+/// The values of three numbers, each given as to digitsValue.
+struct Values3 {
+  std::uint32_t first;
+  std::uint32_t second;
+  std::uint32_t third;
+};
+inline Values3 digitsValues(const char* firstEnd, std::size_t firstCount, const char* secondEnd,
+                            std::size_t secondCount, const char* thirdEnd,
+                            std::size_t thirdCount) {
+#if defined(__SSE2__)
+  // The same steps as digitsValue, on the three numbers side by side in 16-bit lanes: the
+  // digits, then pairs, groups and values, each step one multiply-add of neighbouring lanes.
+  const __m128i tenAndOne = _mm_set1_epi32(1 << 16 | 10);
+  const __m128i hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
+  const __m128i tenThousandAndOne = _mm_set1_epi32(1 << 16 | 10000);
+  const auto pairs = [&](const char* end, std::size_t count) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 8));
+    const __m128i digits =
+        _mm_and_si128(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(&kDigitRows[count])));
+    return _mm_madd_epi16(_mm_unpacklo_epi8(digits, _mm_setzero_si128()), tenAndOne);
+  };
+  const __m128i p1 = pairs(firstEnd, firstCount);
+  const __m128i p2 = pairs(secondEnd, secondCount);
+  const __m128i p3 = pairs(thirdEnd, thirdCount);
+  const __m128i groups12 = _mm_madd_epi16(_mm_packs_epi32(p1, p2), hundredAndOne);
+  const __m128i groups33 = _mm_madd_epi16(_mm_packs_epi32(p3, p3), hundredAndOne);
+  const __m128i values = _mm_madd_epi16(_mm_packs_epi32(groups12, groups33), tenThousandAndOne);
+  return {static_cast<std::uint32_t>(_mm_cvtsi128_si32(values)),
+          static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(values, 1))),
+          static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(values, 2)))};
+#else
+  return {digitsValue(firstEnd, firstCount), digitsValue(secondEnd, secondCount),
+          digitsValue(thirdEnd, thirdCount)};
+#endif
+}
+
+}  // namespace fast
+
+// The fast path. The block's marks come in pairs, so a mark is never the last one set; each
+// number ends inside the block, at a byte that is real input, so it cannot go on in the next
+// refill, and 8 digits need no wrapping. A number that the block does not mark is read from
+// the next block, one classified at the new pos_, or else on the plain path.
+
+// The place of the lowest bit set in a word that is not 0.
+inline std::size_t lowestBit(std::uint64_t word) {
+  return static_cast<std::size_t>(__builtin_ctzll(word)) & 63;
+}
+
+inline bool NumberReader::takeOne(std::int32_t& value) {
+  const std::uint64_t rest = marks_ & (marks_ - 1);
+  if (rest == 0) return false;
+  const auto first = lowestBit(marks_);
+  const auto end = lowestBit(rest);
+  if (end - first > 8) return false;
+  value = static_cast<std::int32_t>(fast::digitsValue(block_ + end, end - first));
+  pos_ = block_ + end;
+  marks_ = rest & (rest - 1);
+  return true;
+}
+
+inline bool NumberReader::takeThree(std::int32_t& first, std::int32_t& second,
+                                    std::int32_t& third) {
+  std::uint64_t marks[6] = {marks_};
+  for (int i = 1; i < 6; ++i) marks[i] = marks[i - 1] & (marks[i - 1] - 1);
+  if (marks[5] == 0) return false;
+  std::size_t at[6];
+  for (int i = 0; i < 6; ++i) at[i] = lowestBit(marks[i]);
+  // Each count less one is below 8, so none of them sets a bit above the lowest three.
+  if (((at[1] - at[0] - 1) | (at[3] - at[2] - 1) | (at[5] - at[4] - 1)) > 7) return false;
+  const fast::Values3 values =
+      fast::digitsValues(block_ + at[1], at[1] - at[0], block_ + at[3], at[3] - at[2],
+                         block_ + at[5], at[5] - at[4]);
+  first = static_cast<std::int32_t>(values.first);
+  second = static_cast<std::int32_t>(values.second);
+  third = static_cast<std::int32_t>(values.third);
+  pos_ = block_ + at[5];
+  marks_ = marks[5] & (marks[5] - 1);
+  return true;
+}
+
+inline ReadStatus NumberReader::readInt(std::int32_t& value) {
+  if (takeOne(value)) return ReadStatus::kNumber;
+  nextBlock();
+  if (takeOne(value)) return ReadStatus::kNumber;
+  return readIntPlain(value);
+}
+
+inline ReadStatus NumberReader::readThree(std::int32_t& first, std::int32_t& second,
+                                          std::int32_t& third) {
+  if (takeThree(first, second, third)) return ReadStatus::kNumber;
+  nextBlock();
+  if (takeThree(first, second, third)) return ReadStatus::kNumber;
+  ReadStatus status = readInt(first);
+  if (status == ReadStatus::kNumber) status = readInt(second);
+  if (status == ReadStatus::kNumber) status = readInt(third);
+  return status;
+}
 
 }  // namespace checker
 

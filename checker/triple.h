@@ -18,10 +18,7 @@ struct Triple {
 /// Reads `payer`, `payee` and `amount` in this order. Returns kNumber when all three were read;
 /// otherwise the status of the first that was not, the numbers before it having been stored.
 inline ReadStatus readTriple(NumberReader& reader, Triple& triple) {
-  ReadStatus status = reader.readInt(triple.payer);
-  if (status == ReadStatus::kNumber) status = reader.readInt(triple.payee);
-  if (status == ReadStatus::kNumber) status = reader.readInt(triple.amount);
-  return status;
+  return reader.readThree(triple.payer, triple.payee, triple.amount);
 }
 
 }  // namespace checker
