@@ -44,8 +44,8 @@ struct Run {
 
 struct Case {
   const char* name;
-  int rounds;     // timed rounds by default
-  bool withEmpty; // small enough that starting a process is a cost worth showing
+  int rounds;      // timed rounds by default
+  bool withEmpty;  // small enough that starting a process is a cost worth showing
 };
 
 constexpr Case kCases[] = {{"grid", 301, true}, {"1m", 21, false}, {"10m", 9, false}};
@@ -219,11 +219,10 @@ int main(int argc, char** argv) {
       }
     }
 
-    std::printf("\ncase %s: bank.inp %.1f MB + bank.out %.1f MB, median of %d runs each\n",
-                c.name, static_cast<double>(testBytes) / 1e6,
-                static_cast<double>(answerBytes) / 1e6, rounds);
-    std::printf("  %-12s %11s %10s %10s  %s\n", "program", "median", "MB/s", "peak RSS",
-                "verdict");
+    std::printf("\ncase %s: bank.inp %.1f MB + bank.out %.1f MB, median of %d runs each\n", c.name,
+                static_cast<double>(testBytes) / 1e6, static_cast<double>(answerBytes) / 1e6,
+                rounds);
+    std::printf("  %-12s %11s %10s %10s  %s\n", "program", "median", "MB/s", "peak RSS", "verdict");
     std::vector<double> medians(count);
     for (std::size_t p = 0; p < count; ++p) {
       medians[p] = median(times[p]);
@@ -231,8 +230,8 @@ int main(int argc, char** argv) {
                   bytes / medians[p] / 1e6, static_cast<double>(peak[p]) / 1024.0,
                   programs[p].judges ? verdictText(verdicts[p]).c_str() : "");
     }
-    std::printf("  ratios: fscanf / clearjudge %.1f, clearjudge / floor %.2f", medians[1] / medians[0],
-                medians[0] / medians[2]);
+    std::printf("  ratios: fscanf / clearjudge %.1f, clearjudge / floor %.2f",
+                medians[1] / medians[0], medians[0] / medians[2]);
     if (c.withEmpty) std::printf(", clearjudge / empty %.2f", medians[0] / medians[3]);
     std::printf("\n");
 

@@ -61,7 +61,8 @@ class Random {
 // A file of lines of decimal numbers, written through a large buffer.
 class LineWriter {
  public:
-  explicit LineWriter(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+  explicit LineWriter(const std::string& path)
+      : path_(path), file_(std::fopen(path.c_str(), "wb")) {
     if (file_ == nullptr) die("cannot create", path);
   }
   ~LineWriter() {
@@ -85,7 +86,8 @@ class LineWriter {
 
  private:
   void flush() {
-    if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, file_) != used_) die("cannot write", path_);
+    if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, file_) != used_)
+      die("cannot write", path_);
     used_ = 0;
   }
 
@@ -204,7 +206,8 @@ std::vector<Debt> gridDebts() {
   std::vector<Debt> debts;
   for (std::int32_t i = 1; i <= kGridSide; ++i) {
     const std::int32_t base = (i - 1) * kGridSide;
-    for (std::int32_t j = 1; j < kGridSide; ++j) debts.push_back({base + j, base + j + 1, amount()});
+    for (std::int32_t j = 1; j < kGridSide; ++j)
+      debts.push_back({base + j, base + j + 1, amount()});
     debts.push_back({i * kGridSide, base + 1, amount()});
   }
   for (std::int32_t j = 1; j <= kGridSide; ++j) {

@@ -46,7 +46,8 @@ int main(void) {
     }
   }
 
-  if (answer == NULL || !readInt(answer, &m)) return verdict(result, "Bank account not cleaned!\r\n");
+  if (answer == NULL || !readInt(answer, &m))
+    return verdict(result, "Bank account not cleaned!\r\n");
   for (i = 1; i <= m; ++i) {
     if (!readInt(answer, &payer) || !readInt(answer, &payee) || !readInt(answer, &amount)) {
       return verdict(result, "Bank account not cleaned!\r\n");

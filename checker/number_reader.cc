@@ -98,10 +98,10 @@ ByteClasses classifySse2(const char* p) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
     const __m256i digit =
         _mm256_cmpgt_epi8(row32(kDigitLimit), _mm256_add_epi8(bytes, row32(kDigitShift)));
-    const __m256i space = _mm256_or_si256(
-        _mm256_cmpgt_epi8(row32(kControlSpaceLimit),
-                          _mm256_add_epi8(bytes, row32(kControlSpaceShift))),
-        _mm256_cmpeq_epi8(bytes, row32(kBlank)));
+    const __m256i space =
+        _mm256_or_si256(_mm256_cmpgt_epi8(row32(kControlSpaceLimit),
+                                          _mm256_add_epi8(bytes, row32(kControlSpaceShift))),
+                        _mm256_cmpeq_epi8(bytes, row32(kBlank)));
     classes.space |= mask32(space, i);
     classes.digit |= mask32(digit, i);
   }

@@ -195,8 +195,7 @@ struct Values3 {
   std::uint32_t third;
 };
 inline Values3 digitsValues(const char* firstEnd, std::size_t firstCount, const char* secondEnd,
-                            std::size_t secondCount, const char* thirdEnd,
-                            std::size_t thirdCount) {
+                            std::size_t secondCount, const char* thirdEnd, std::size_t thirdCount) {
 #if defined(__SSE2__)
   // The same steps as digitsValue, on the three numbers side by side in 16-bit lanes: the
   // digits, then pairs, groups and values, each step one multiply-add of neighbouring lanes.
@@ -257,9 +256,8 @@ inline bool NumberReader::takeThree(std::int32_t& first, std::int32_t& second,
   for (int i = 0; i < 6; ++i) at[i] = lowestBit(marks[i]);
   // Each count less one is below 8, so none of them sets a bit above the lowest three.
   if (((at[1] - at[0] - 1) | (at[3] - at[2] - 1) | (at[5] - at[4] - 1)) > 7) return false;
-  const fast::Values3 values =
-      fast::digitsValues(block_ + at[1], at[1] - at[0], block_ + at[3], at[3] - at[2],
-                         block_ + at[5], at[5] - at[4]);
+  const fast::Values3 values = fast::digitsValues(block_ + at[1], at[1] - at[0], block_ + at[3],
+                                                  at[3] - at[2], block_ + at[5], at[5] - at[4]);
   first = static_cast<std::int32_t>(values.first);
   second = static_cast<std::int32_t>(values.second);
   third = static_cast<std::int32_t>(values.third);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,276 @@ TEST(NumberReader, IoErrorIsNotTheEnd) {
     const Reading r = readAll(source);
     EXPECT_EQ(r.numbers, c.numbers) << c.input;
     EXPECT_EQ(r.stop, ReadStatus::kIoError) << c.input;
+  }
+}
+
+// The fast path against the plain path. A source that hands out fewer than kFastPathBytes bytes
+// per piece keeps the reader on the plain path, byte by byte; the same bytes in larger pieces
+// let it take the fast path wherever it can. Both must read the same.
+
+constexpr std::size_t kPlainPieces = NumberReader::kFastPathBytes - 1;
+static_assert(kPlainPieces >= 1);
+
+// What a reading shows, read by read: after each read its status, the values of the numbers it
+// reads into (kept from read to read, as the judge keeps its triple) and the offset it left;
+// after the first read that returned anything but kNumber the reading stops, noting where the
+// token began and what it held if it was not a number.
+struct Trace {
+  struct Step {
+    ReadStatus status;
+    std::int32_t values[3];
+    std::uint64_t offset;
+    bool operator==(const Step&) const = default;
+  };
+  std::vector<Step> steps;
+  std::uint64_t tokenOffset = 0;
+  std::string token;
+  bool operator==(const Trace&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Trace& t) {
+  os << t.steps.size() << " reads:";
+  for (const Trace::Step& s : t.steps) {
+    os << " [" << static_cast<int>(s.status) << ' ' << s.values[0] << ' ' << s.values[1] << ' '
+       << s.values[2] << " @" << s.offset << ']';
+  }
+  return os << " token @" << t.tokenOffset << " \"" << t.token << '"';
+}
+
+enum class Reads {
+  kOne,         // readInt
+  kThree,       // readThree
+  kThreeByOne,  // three readInt in a row, as readThree promises to read
+};
+
+Trace trace(std::string_view input, std::size_t piece, Reads reads) {
+  MemorySource source(input, piece);
+  NumberReader reader(source);
+  Trace t;
+  t.steps.reserve(input.size() / 2);
+  Trace::Step step{ReadStatus::kNumber, {-7, -7, -7}, 0};
+  while (step.status == ReadStatus::kNumber) {
+    std::int32_t* v = step.values;
+    switch (reads) {
+      case Reads::kOne:
+        step.status = reader.readInt(v[0]);
+        break;
+      case Reads::kThree:
+        step.status = reader.readThree(v[0], v[1], v[2]);
+        break;
+      case Reads::kThreeByOne:
+        step.status = reader.readInt(v[0]);
+        if (step.status == ReadStatus::kNumber) step.status = reader.readInt(v[1]);
+        if (step.status == ReadStatus::kNumber) step.status = reader.readInt(v[2]);
+        break;
+    }
+    step.offset = reader.offset();
+    t.steps.push_back(step);
+  }
+  if (step.status == ReadStatus::kNotANumber) {
+    t.tokenOffset = reader.tokenOffset();
+    char token[40];
+    reader.takeToken(token, sizeof token);
+    t.token = token;
+  }
+  return t;
+}
+
+// Reads `input` in pieces of each size, one number at a time and three at a time, and expects
+// what the plain path reads.
+void expectLikePlain(std::string_view input, std::initializer_list<std::size_t> pieces,
+                     const std::string& what) {
+  const Trace one = trace(input, kPlainPieces, Reads::kOne);
+  const Trace three = trace(input, kPlainPieces, Reads::kThreeByOne);
+  for (std::size_t piece : pieces) {
+    ASSERT_EQ(trace(input, piece, Reads::kOne), one) << what << ", pieces of " << piece;
+    ASSERT_EQ(trace(input, piece, Reads::kThree), three) << what << ", pieces of " << piece;
+  }
+}
+
+// Numbers of a few digits each, on lines of three, of exactly `size` bytes (up to a little more
+// than the buffer) and ending in white space.
+std::string numberLines(std::size_t size) {
+  static const std::string lines = [] {
+    std::string s;
+    for (int i = 0; s.size() < NumberReader::kBufferSize + 1000; ++i) {
+      s += std::to_string(i * 7919 % 100000) + (i % 3 == 2 ? "\r\n" : " ");
+    }
+    return s;
+  }();
+  std::string s = lines.substr(0, size);
+  if (!s.empty()) s.back() = ' ';
+  return s;
+}
+
+TEST(NumberReaderFastPath, EveryLengthAtEveryOffsetAroundTheBufferEnd) {
+  // Numbers of one length, one byte apart, from a little before the end of the first fill to a
+  // little after it, behind a run of short numbers that keeps the fast path going; shifted by
+  // each of `length + 1` offsets, one of them starts at each place.
+  constexpr std::size_t kFill = NumberReader::kBufferSize;
+  for (std::size_t length = 1; length <= 10; ++length) {
+    for (std::size_t shift = 0; shift <= length; ++shift) {
+      std::string input = numberLines(kFill - 88 + shift);
+      for (int i = 0; input.size() < kFill + 16; ++i) {
+        for (std::size_t d = 0; d < length; ++d) input += static_cast<char>('1' + (shift + d) % 9);
+        input += i % 2 == 0 ? ' ' : '\n';
+      }
+      input += numberLines(200);
+      expectLikePlain(input, {MemorySource::kWhole},
+                      std::to_string(length) + " digits, shifted by " + std::to_string(shift));
+    }
+  }
+}
+
+TEST(NumberReaderFastPath, EveryLengthAtEveryOffsetInItsPieces) {
+  // The same inside small fills: the end of each piece falls at every place in and around the
+  // number, and every place of the number in a classified block is met.
+  for (std::size_t length = 1; length <= 10; ++length) {
+    for (std::size_t at = 0; at < 160; ++at) {
+      std::string input = numberLines(at) + std::string(length, '8') + " " + numberLines(300);
+      expectLikePlain(input, {72, 73, 100, 137, MemorySource::kWhole},
+                      std::to_string(length) + " digits at " + std::to_string(at));
+    }
+  }
+}
+
+TEST(NumberReaderFastPath, UnusualBytesSplitAcrossARefill) {
+  // Each token at each place in a block, with a refill falling before it, inside it or after it.
+  // clang-format off
+  const std::string tokens[] = {
+      "\r\n", "-5", "+5", "-2147483648", "\x1a" "99", "12345678", "123456789", "4294967306",
+      "00000042", "7-3", " \t\v\f\r\n ", "5x", "- 5", std::string("3\0" "4", 3),
+  };
+  // clang-format on
+  for (const std::string& token : tokens) {
+    for (std::size_t at = 72; at < 72 + 72; ++at) {
+      const std::string input = numberLines(at) + token + " " + numberLines(200);
+      for (std::size_t cut = 0; cut <= token.size(); ++cut) {
+        expectLikePlain(input, {at + cut}, "\"" + token + "\" at " + std::to_string(at));
+      }
+    }
+  }
+}
+
+TEST(NumberReaderFastPath, RandomInputs) {
+  // Streams of tokens of every kind, mostly the numbers and white space that the fast path
+  // takes, with signs and long numbers among them, which it leaves to the plain path; tokens
+  // run together freely ("7" then "-1" is "7-1"). In every fourth stream, now and then a token
+  // that ends the reading.
+  struct Token {
+    std::string bytes;
+    int weight;
+    bool endsReading;
+  };
+  // clang-format off
+  const Token tokens[] = {
+      // bytes              weight  ends the reading
+      {"0",                 4,      false},
+      {"7",                 8,      false},
+      {"42",                8,      false},
+      {"930",               8,      false},
+      {"30000",             8,      false},
+      {"123456",            6,      false},
+      {"99999999",          2,      false},
+      {"123456789",         1,      false},
+      {"4294967306",        1,      false},
+      {"-1",                1,      false},
+      {"+8",                1,      false},
+      {"00012",             1,      false},
+      {" ",                 40,     false},
+      {"\r\n",              15,     false},
+      {"\n",                4,      false},
+      {"\t",                2,      false},
+      {"\v\f\r",            1,      false},
+      {std::string(70, ' '), 1,     false},
+      {"-",                 1,      true},
+      {"+",                 1,      true},
+      {"x",                 1,      true},
+      {"\x1a",              1,      true},
+      {std::string(1, '\0'), 1,     true},
+      {"\xff",              1,      true},
+  };
+  // clang-format on
+  std::vector<int> weights;
+  for (const Token& t : tokens) weights.push_back(t.weight);
+  std::mt19937 random(20240601);
+  std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+  for (int round = 0; round < 400; ++round) {
+    std::string input;
+    while (input.size() < 2000) {
+      const Token& t = tokens[pick(random)];
+      if (t.endsReading && (round % 4 != 0 || random() % 16 != 0)) continue;
+      input += t.bytes;
+    }
+    expectLikePlain(input, {72, 100, 257, MemorySource::kWhole}, "round " + std::to_string(round));
+  }
+}
+
+TEST(NumberReaderFastPath, LongerThanTheBuffer) {
+  // Numbers, then one number longer than the buffer, then numbers again.
+  const std::string input = numberLines(5000) + std::string(NumberReader::kBufferSize + 10, '3') +
+                            " " + numberLines(5000);
+  expectLikePlain(input, {MemorySource::kWhole, 4096}, "a number longer than the buffer");
+}
+
+// Which bytes are white space and which are digits, byte by byte.
+fast::ByteClasses classesOf(const char* p) {
+  fast::ByteClasses c{0, 0};
+  for (int i = 0; i < 64; ++i) {
+    const auto byte = static_cast<unsigned char>(p[i]);
+    if (byte == ' ' || (byte >= '\t' && byte <= '\r')) c.space |= std::uint64_t{1} << i;
+    if (byte >= '0' && byte <= '9') c.digit |= std::uint64_t{1} << i;
+  }
+  return c;
+}
+
+TEST(NumberReaderFastPath, ClassifiersKnowEveryByteAtEveryPlace) {
+  std::vector<std::pair<const char*, fast::ByteClasses (*)(const char*)>> classifiers = {
+      {"classify", fast::classify}, {"swar", fast::classifySwar}};
+#if defined(__SSE2__)
+  classifiers.push_back({"sse2", fast::classifySse2});
+  if (fast::hasAvx2()) classifiers.push_back({"avx2", fast::classifyAvx2});
+#endif
+  std::mt19937 random(7);
+  char block[64];
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int at = 0; at < 64; ++at) {
+      for (char& b : block) b = static_cast<char>(random());
+      block[at] = static_cast<char>(byte);
+      const fast::ByteClasses expected = classesOf(block);
+      for (const auto& [name, classify] : classifiers) {
+        const fast::ByteClasses got = classify(block);
+        ASSERT_EQ(got.space, expected.space) << name << ": byte " << byte << " at " << at;
+        ASSERT_EQ(got.digit, expected.digit) << name << ": byte " << byte << " at " << at;
+      }
+    }
+  }
+}
+
+TEST(NumberReaderFastPath, DigitsOfEveryCountWhateverStandsInFront) {
+  // Three numbers of every count of digits, each behind arbitrary bytes.
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    char bytes[3][8];
+    std::size_t counts[3];
+    std::uint32_t expected[3];
+    for (int n = 0; n < 3; ++n) {
+      counts[n] = 1 + (static_cast<std::size_t>(round) + static_cast<std::size_t>(n) * 3) % 8;
+      expected[n] = 0;
+      for (char& b : bytes[n]) b = static_cast<char>(random());
+      for (std::size_t i = 8 - counts[n]; i < 8; ++i) {
+        // The first rounds hold all nines (the largest values) and all zeros.
+        const auto digit = static_cast<unsigned>(round < 8 ? 9 : round < 16 ? 0 : random() % 10);
+        bytes[n][i] = static_cast<char>('0' + digit);
+        expected[n] = expected[n] * 10 + digit;
+      }
+      ASSERT_EQ(fast::digitsValue(bytes[n] + 8, counts[n]), expected[n]) << counts[n] << " digits";
+    }
+    const fast::Values3 three = fast::digitsValues(bytes[0] + 8, counts[0], bytes[1] + 8, counts[1],
+                                                   bytes[2] + 8, counts[2]);
+    ASSERT_EQ(three.first, expected[0]);
+    ASSERT_EQ(three.second, expected[1]);
+    ASSERT_EQ(three.third, expected[2]);
   }
 }
 
