@@ -42,6 +42,19 @@ struct Run {
   long peakKiB;
 };
 
+// What one case shows, for the table at the end.
+struct Summary {
+  const char* name;
+  double bytes;
+  double baselineOverClearjudge;
+  double overFloor;
+  double overEmpty;  // 0 where the empty program was not run
+  double megabytesPerSecond;
+  double peakMiB;
+  double instructionsPerByte = 0;          // with --callgrind
+  double baselineInstructionsPerByte = 0;  // with --callgrind, on the smaller cases
+};
+
 struct Case {
   const char* name;
   int rounds;      // timed rounds by default
@@ -181,7 +194,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("%s, %ld cores\n", processorName().c_str(), sysconf(_SC_NPROCESSORS_ONLN));
+  const std::string machine =
+      processorName() + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores";
+  std::printf("%s\n", machine.c_str());
+  std::vector<Summary> summaries;
   for (const Case& c : kCases) {
     const std::string dir = casesDir + "/" + c.name;
     const std::string verdictFile = dir + "/bank.err";
@@ -193,7 +209,6 @@ int main(int argc, char** argv) {
 
     std::vector<std::vector<double>> times(count);
     std::vector<long> peak(count, 0);
-    std::vector<std::string> verdicts(count);
     for (int round = -1; round < rounds; ++round) {  // round -1 is the warm-up
       for (std::size_t p = 0; p < count; ++p) {
         const Program& program = programs[p];
@@ -205,11 +220,11 @@ int main(int argc, char** argv) {
                        status);
           return 1;
         }
+        // Both checkers must accept the answer, which bench_cases made to settle the test.
         if (program.judges) {
-          verdicts[p] = readFile(verdictFile);
-          if (verdicts[p] != kAccepted) {
+          if (const std::string verdict = readFile(verdictFile); verdict != kAccepted) {
             std::fprintf(stderr, "kit_bench: %s: %s wrote \"%s\" instead of \"%s\"\n", c.name,
-                         program.name, verdictText(verdicts[p]).c_str(),
+                         program.name, verdictText(verdict).c_str(),
                          verdictText(kAccepted).c_str());
             return 1;
           }
@@ -222,32 +237,58 @@ int main(int argc, char** argv) {
     std::printf("\ncase %s: bank.inp %.1f MB + bank.out %.1f MB, median of %d runs each\n", c.name,
                 static_cast<double>(testBytes) / 1e6, static_cast<double>(answerBytes) / 1e6,
                 rounds);
-    std::printf("  %-12s %11s %10s %10s  %s\n", "program", "median", "MB/s", "peak RSS", "verdict");
+    std::printf("  %-12s %11s %10s %10s\n", "program", "median", "MB/s", "peak RSS");
     std::vector<double> medians(count);
     for (std::size_t p = 0; p < count; ++p) {
       medians[p] = median(times[p]);
-      std::printf("  %-12s %8.3f ms %10.0f %6.2f MiB  %s\n", programs[p].name, medians[p] * 1e3,
-                  bytes / medians[p] / 1e6, static_cast<double>(peak[p]) / 1024.0,
-                  programs[p].judges ? verdictText(verdicts[p]).c_str() : "");
+      std::printf("  %-12s %8.3f ms %10.0f %6.2f MiB\n", programs[p].name, medians[p] * 1e3,
+                  bytes / medians[p] / 1e6, static_cast<double>(peak[p]) / 1024.0);
     }
-    std::printf("  ratios: fscanf / clearjudge %.1f, clearjudge / floor %.2f",
-                medians[1] / medians[0], medians[0] / medians[2]);
-    if (c.withEmpty) std::printf(", clearjudge / empty %.2f", medians[0] / medians[3]);
-    std::printf("\n");
+    std::printf("  both checkers accept the answer\n");
 
+    Summary summary{c.name,
+                    bytes,
+                    medians[1] / medians[0],
+                    medians[0] / medians[2],
+                    c.withEmpty ? medians[0] / medians[3] : 0.0,
+                    bytes / medians[0] / 1e6,
+                    static_cast<double>(peak[0]) / 1024.0};
     if (callgrind) {
-      for (std::size_t p = 0; p < 2; ++p) {
-        if (p == 1 && bytes > kCallgrindBaselineLimit) continue;
-        const long long instructions = countInstructions(dir, programs[p].path);
-        if (instructions < 0) {
-          std::printf("  callgrind: cannot run valgrind\n");
-          break;
-        }
-        std::printf("  callgrind: %-10s %14lld instructions, %6.2f per input byte\n",
-                    programs[p].name, instructions, static_cast<double>(instructions) / bytes);
+      summary.instructionsPerByte =
+          static_cast<double>(countInstructions(dir, programs[0].path)) / bytes;
+      if (bytes <= kCallgrindBaselineLimit) {
+        summary.baselineInstructionsPerByte =
+            static_cast<double>(countInstructions(dir, programs[1].path)) / bytes;
+      }
+      if (summary.instructionsPerByte < 0) {
+        std::fprintf(stderr, "kit_bench: cannot run valgrind --tool=callgrind\n");
+        return 1;
       }
     }
+    summaries.push_back(summary);
     std::fflush(stdout);
+  }
+
+  // The same figures as one table, in Markdown.
+  std::printf("\nratios of the medians, %s:\n\n", machine.c_str());
+  std::printf(
+      "| case | input | fscanf / clearjudge | clearjudge / floor | clearjudge / empty "
+      "| clearjudge | peak RSS |");
+  if (callgrind) std::printf(" instructions per byte |");
+  std::printf("\n|---|---:|---:|---:|---:|---:|---:|%s\n", callgrind ? "---:|" : "");
+  for (const Summary& s : summaries) {
+    char empty[32] = "";
+    if (s.overEmpty > 0) std::snprintf(empty, sizeof empty, "%.2f", s.overEmpty);
+    std::printf("| %s | %.1f MB | %.1f | %.2f | %s | %.0f MB/s | %.2f MiB |", s.name, s.bytes / 1e6,
+                s.baselineOverClearjudge, s.overFloor, empty, s.megabytesPerSecond, s.peakMiB);
+    if (callgrind) {
+      std::printf(" %.2f", s.instructionsPerByte);
+      if (s.baselineInstructionsPerByte > 0) {
+        std::printf(" (fscanf %.0f)", s.baselineInstructionsPerByte);
+      }
+      std::printf(" |");
+    }
+    std::printf("\n");
   }
   return 0;
 }

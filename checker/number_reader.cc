@@ -50,66 +50,55 @@ ByteClasses classifySwar(const char* p) {
 #if defined(__SSE2__)
 
 // The vector classifiers shift each byte so that the range of a class begins at -128; a byte is
-// then in the class when, as a signed byte, it is below -128 plus the range's length. Their
-// constants are rows of 32 equal bytes, loaded from memory (cheaper than building them).
-struct alignas(32) Row {
-  char bytes[32];
-};
-constexpr Row row(int value) {
-  Row r{};
-  for (char& b : r.bytes) b = static_cast<char>(value);
-  return r;
-}
-constexpr Row kDigitShift = row(0x80 - '0');
-constexpr Row kDigitLimit = row(-128 + 10);
-constexpr Row kControlSpaceShift = row(0x80 - '\t');  // \t \n \v \f \r
-constexpr Row kControlSpaceLimit = row(-128 + 5);
-constexpr Row kBlank = row(' ');
-
-__m128i row16(const Row& r) { return _mm_load_si128(reinterpret_cast<const __m128i*>(r.bytes)); }
+// then in the class when, as a signed byte, it is below -128 plus the range's length.
+constexpr char kDigitShift = static_cast<char>(0x80 - '0');
+constexpr char kDigitLimit = static_cast<char>(-128 + 10);
+constexpr char kControlSpaceShift = static_cast<char>(0x80 - '\t');  // \t \n \v \f \r
+constexpr char kControlSpaceLimit = static_cast<char>(-128 + 5);
 
 ByteClasses classifySse2(const char* p) {
   ByteClasses classes{0, 0};
   for (int i = 0; i < 4; ++i) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
     const __m128i digit =
-        _mm_cmplt_epi8(_mm_add_epi8(bytes, row16(kDigitShift)), row16(kDigitLimit));
-    const __m128i space = _mm_or_si128(
-        _mm_cmplt_epi8(_mm_add_epi8(bytes, row16(kControlSpaceShift)), row16(kControlSpaceLimit)),
-        _mm_cmpeq_epi8(bytes, row16(kBlank)));
+        _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(kDigitShift)), _mm_set1_epi8(kDigitLimit));
+    const __m128i space =
+        _mm_or_si128(_mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(kControlSpaceShift)),
+                                    _mm_set1_epi8(kControlSpaceLimit)),
+                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
     classes.space |= static_cast<std::uint64_t>(_mm_movemask_epi8(space)) << (16 * i);
     classes.digit |= static_cast<std::uint64_t>(_mm_movemask_epi8(digit)) << (16 * i);
   }
   return classes;
 }
 
-[[gnu::target("avx2")]] __m256i row32(const Row& r) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(r.bytes));
+// The top bits of the 32 bytes of `m`.
+[[gnu::target("avx2")]] std::uint64_t bits32(__m256i m) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
 }
 
-[[gnu::target("avx2")]] std::uint64_t mask32(__m256i bytes, int half) {
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes)))
-         << (32 * half);
-}
-
+// The same, 32 bytes at a time.
 [[gnu::target("avx2")]] ByteClasses classifyAvx2(const char* p) {
   ByteClasses classes{0, 0};
   for (int i = 0; i < 2; ++i) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-    const __m256i digit =
-        _mm256_cmpgt_epi8(row32(kDigitLimit), _mm256_add_epi8(bytes, row32(kDigitShift)));
-    const __m256i space =
-        _mm256_or_si256(_mm256_cmpgt_epi8(row32(kControlSpaceLimit),
-                                          _mm256_add_epi8(bytes, row32(kControlSpaceShift))),
-                        _mm256_cmpeq_epi8(bytes, row32(kBlank)));
-    classes.space |= mask32(space, i);
-    classes.digit |= mask32(digit, i);
+    const __m256i digit = _mm256_cmpgt_epi8(_mm256_set1_epi8(kDigitLimit),
+                                            _mm256_add_epi8(bytes, _mm256_set1_epi8(kDigitShift)));
+    const __m256i space = _mm256_or_si256(
+        _mm256_cmpgt_epi8(_mm256_set1_epi8(kControlSpaceLimit),
+                          _mm256_add_epi8(bytes, _mm256_set1_epi8(kControlSpaceShift))),
+        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')));
+    classes.space |= bits32(space) << (32 * i);
+    classes.digit |= bits32(digit) << (32 * i);
   }
   return classes;
 }
 
 bool hasAvx2() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = [] {
+    __builtin_cpu_init();  // this may run before the constructors that would do it
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
   return avx2;
 }
 
@@ -163,6 +152,7 @@ bool NumberReader::refill() {
 }
 
 ReadStatus NumberReader::readIntPlain(std::int32_t& value) {
+  marks_ = 0;
   unsigned char c;
   for (;;) {
     if (pos_ == end_ && !refill()) return endStatus();

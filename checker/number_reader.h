@@ -28,11 +28,12 @@ namespace checker {
 // its memory does not depend on the size of the input.
 //
 // It reads on two paths with the same results. The plain path takes one byte at a time and
-// handles everything, refills included. The fast path takes the common case, a number of up to
-// 8 digits without a sign behind white space, well inside the buffer: it classifies the next
-// 64 bytes at once into bit masks, one bit per byte, marks the numbers found there, and
-// converts each with one 8-byte load and a few multiplications. Whatever it does not take
-// (signs, long numbers, other bytes, the last bytes of a fill) it leaves to the plain path.
+// handles everything, refills included. The fast path takes the common case, a number without
+// a sign behind white space, well inside the buffer: it classifies the next 64 bytes at once
+// into bit masks, one bit per byte, marks the numbers found there, and converts up to 8 digits
+// with one 8-byte load and a few multiplications (three numbers at once for readThree).
+// Whatever it does not take (signs, numbers of more than 16 digits, other bytes, the last bytes
+// of a fill) it leaves to the plain path.
 
 /// What one read found.
 enum class ReadStatus {
@@ -75,9 +76,9 @@ class NumberReader {
   int ioError() const { return ioError_; }
 
   /// Consumes the token that stopped a read (after kNotANumber), its sign included, and writes
-  /// it, cut to at most
-  /// `capacity - 1` bytes and NUL-terminated, into `out`; bytes outside printable ASCII are
-  /// written as '?'. For use in messages only: the reader is not meant to be read on afterwards.
+  /// it, cut to at most `capacity - 1` bytes and NUL-terminated, into `out`; bytes outside
+  /// printable ASCII are written as '?'. For use in messages only: the reader is not meant to be
+  /// read on afterwards.
   void takeToken(char* out, std::size_t capacity);
 
  private:
@@ -90,9 +91,13 @@ class NumberReader {
   // Classifies the kFastPathBytes bytes at pos_ as the new block and marks its numbers; marks
   // nothing where the fast path may not be taken.
   void nextBlock();
-  // Take the next one or three marked numbers, if they are marked and have at most 8 digits
-  // each; false, having taken nothing, otherwise.
+  // Takes the next marked number if it has at most 16 digits; false, having taken nothing,
+  // otherwise.
   bool takeOne(std::int32_t& value);
+  // Whether the block marks three more numbers.
+  bool threeMarked() const;
+  // Takes the next three marked numbers if there are three and none has more than 8 digits;
+  // false, having taken nothing, otherwise.
   bool takeThree(std::int32_t& first, std::int32_t& second, std::int32_t& third);
 
   // Makes at least one unread byte available; false at the end of the input (its end, a byte
@@ -146,6 +151,11 @@ ByteClasses classifyAvx2(const char* p);
 /// Whether this processor runs AVX2.
 bool hasAvx2();
 #endif
+
+/// The place of the lowest bit set in `word`, which is not 0.
+inline std::uint32_t lowestBit(std::uint64_t word) {
+  return static_cast<std::uint32_t>(__builtin_ctzll(word));
+}
 
 /// The 8 bytes at `p` as one word, the first in its lowest 8 bits.
 inline std::uint64_t load8(const char* p) {
@@ -227,33 +237,46 @@ inline Values3 digitsValues(const char* firstEnd, std::size_t firstCount, const 
 
 // The fast path. The block's marks come in pairs, so a mark is never the last one set; each
 // number ends inside the block, at a byte that is real input, so it cannot go on in the next
-// refill, and 8 digits need no wrapping. A number that the block does not mark is read from
-// the next block, one classified at the new pos_, or else on the plain path.
-
-// The place of the lowest bit set in a word that is not 0.
-inline std::size_t lowestBit(std::uint64_t word) {
-  return static_cast<std::size_t>(__builtin_ctzll(word)) & 63;
-}
+// refill. A number that the block does not mark is read from the next block, one classified at
+// the new pos_, or else on the plain path.
 
 inline bool NumberReader::takeOne(std::int32_t& value) {
   const std::uint64_t rest = marks_ & (marks_ - 1);
   if (rest == 0) return false;
-  const auto first = lowestBit(marks_);
-  const auto end = lowestBit(rest);
-  if (end - first > 8) return false;
-  value = static_cast<std::int32_t>(fast::digitsValue(block_ + end, end - first));
-  pos_ = block_ + end;
+  const std::uint32_t end = fast::lowestBit(rest);
+  const std::uint32_t count = end - fast::lowestBit(marks_);
+  const char* const digitsEnd = block_ + end;
+  std::uint32_t magnitude;
+  if (count <= 8) {
+    magnitude = fast::digitsValue(digitsEnd, count);
+  } else if (count <= 16) {
+    // Its first digits times 10^8, plus the last 8, modulo 2^32 as the syntax wants.
+    magnitude =
+        fast::digitsValue(digitsEnd - 8, count - 8) * 100000000u + fast::digitsValue(digitsEnd, 8);
+  } else {
+    return false;
+  }
+  value = static_cast<std::int32_t>(magnitude);
+  pos_ = digitsEnd;
   marks_ = rest & (rest - 1);
   return true;
 }
 
+inline bool NumberReader::threeMarked() const {
+  std::uint64_t marks = marks_;
+  for (int i = 0; i < 5; ++i) marks &= marks - 1;
+  return marks != 0;
+}
+
 inline bool NumberReader::takeThree(std::int32_t& first, std::int32_t& second,
                                     std::int32_t& third) {
-  std::uint64_t marks[6] = {marks_};
-  for (int i = 1; i < 6; ++i) marks[i] = marks[i - 1] & (marks[i - 1] - 1);
-  if (marks[5] == 0) return false;
-  std::size_t at[6];
-  for (int i = 0; i < 6; ++i) at[i] = lowestBit(marks[i]);
+  if (!threeMarked()) return false;
+  std::uint64_t marks = marks_;
+  std::uint32_t at[6];
+  for (std::uint32_t& place : at) {
+    place = fast::lowestBit(marks);
+    marks &= marks - 1;
+  }
   // Each count less one is below 8, so none of them sets a bit above the lowest three.
   if (((at[1] - at[0] - 1) | (at[3] - at[2] - 1) | (at[5] - at[4] - 1)) > 7) return false;
   const fast::Values3 values = fast::digitsValues(block_ + at[1], at[1] - at[0], block_ + at[3],
@@ -262,7 +285,7 @@ inline bool NumberReader::takeThree(std::int32_t& first, std::int32_t& second,
   second = static_cast<std::int32_t>(values.second);
   third = static_cast<std::int32_t>(values.third);
   pos_ = block_ + at[5];
-  marks_ = marks[5] & (marks[5] - 1);
+  marks_ = marks;
   return true;
 }
 
@@ -276,8 +299,11 @@ inline ReadStatus NumberReader::readInt(std::int32_t& value) {
 inline ReadStatus NumberReader::readThree(std::int32_t& first, std::int32_t& second,
                                           std::int32_t& third) {
   if (takeThree(first, second, third)) return ReadStatus::kNumber;
-  nextBlock();
-  if (takeThree(first, second, third)) return ReadStatus::kNumber;
+  // With three numbers marked, one of them is long: the next block would mark the same.
+  if (!threeMarked()) {
+    nextBlock();
+    if (takeThree(first, second, third)) return ReadStatus::kNumber;
+  }
   ReadStatus status = readInt(first);
   if (status == ReadStatus::kNumber) status = readInt(second);
   if (status == ReadStatus::kNumber) status = readInt(third);
