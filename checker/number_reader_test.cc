@@ -287,7 +287,7 @@ TEST(NumberReaderFastPath, EveryLengthAtEveryOffsetAroundTheBufferEnd) {
   // little after it, behind a run of short numbers that keeps the fast path going; shifted by
   // each of `length + 1` offsets, one of them starts at each place.
   constexpr std::size_t kFill = NumberReader::kBufferSize;
-  for (std::size_t length = 1; length <= 10; ++length) {
+  for (std::size_t length = 1; length <= 17; ++length) {
     for (std::size_t shift = 0; shift <= length; ++shift) {
       std::string input = numberLines(kFill - 88 + shift);
       for (int i = 0; input.size() < kFill + 16; ++i) {
@@ -304,9 +304,12 @@ TEST(NumberReaderFastPath, EveryLengthAtEveryOffsetAroundTheBufferEnd) {
 TEST(NumberReaderFastPath, EveryLengthAtEveryOffsetInItsPieces) {
   // The same inside small fills: the end of each piece falls at every place in and around the
   // number, and every place of the number in a classified block is met.
-  for (std::size_t length = 1; length <= 10; ++length) {
+  for (std::size_t length = 1; length <= 17; ++length) {
     for (std::size_t at = 0; at < 160; ++at) {
-      std::string input = numberLines(at) + std::string(length, '8') + " " + numberLines(300);
+      std::string input = numberLines(at);
+      for (std::size_t d = 0; d < length; ++d) input += static_cast<char>('9' - (at + d) % 10);
+      input += ' ';
+      input += numberLines(300);
       expectLikePlain(input, {72, 73, 100, 137, MemorySource::kWhole},
                       std::to_string(length) + " digits at " + std::to_string(at));
     }
