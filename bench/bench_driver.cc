@@ -1,5 +1,5 @@
 // kit_bench: times clearjudge against a plain fscanf checker, a read(2) floor and an empty
-// program on the cases that bench_cases wrote, and prints one table per case.
+// program on the cases that bench_cases wrote, and prints one table per case and a summary.
 //
 //   kit_bench CASES CLEARJUDGE FSCANF_CHECKER READ_FLOOR EMPTY [--rounds N] [--callgrind]
 //
@@ -101,8 +101,10 @@ long long fileSize(const std::string& path) {
   return static_cast<long long>(s.st_size);
 }
 
-// Runs `argv` in `dir` with stdout (and, if asked, stderr) sent to `output`, or to /dev/null,
-// and returns its exit status, wall time and peak resident memory.
+// Runs `args` in `dir`, stdout going to /dev/null and stderr to `errorFile` if one is given,
+// and returns its wall time and peak resident memory; `status` receives its exit status, or 128
+// plus the signal that ended it. The peak is the child's own, as long as this process, whose
+// pages the child starts with, holds fewer than the child comes to hold.
 Run spawn(const std::string& dir, const std::vector<std::string>& args, int& status,
           const char* errorFile = nullptr) {
   std::vector<char*> argv;
