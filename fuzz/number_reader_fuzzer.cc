@@ -1,0 +1,84 @@
+// Reads arbitrary bytes number by number with the checker's reader, the bytes arriving in
+// pieces of sizes the fuzzer chooses, and compares every read with the byte-by-byte reference:
+// the status, the value, and the offset where the next read begins.
+//
+// Input: one byte of settings (bits 0-2: how many piece sizes follow, less one; bit 3: the
+// source fails with an I/O error at its end instead of ending; bits 4-5: the capacity for the
+// token taken after a failed read), then the piece sizes, one byte each, then the bytes read.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz_input.h"
+#include "number_reader.h"
+#include "piece_source.h"
+#include "reference_reader.h"
+
+namespace {
+
+using checker::ReadStatus;
+
+constexpr std::size_t kTokenCapacities[] = {1, 2, 8, 31};
+
+[[noreturn]] void mismatch(const char* what, int read, unsigned long long got,
+                           unsigned long long want) {
+  std::fprintf(stderr, "number reader: read %d: %s is %llu, the reference says %llu\n", read,
+               what, got, want);
+  std::abort();
+}
+
+void expectEqual(const char* what, int read, unsigned long long got, unsigned long long want) {
+  if (got != want) mismatch(what, read, got, want);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::FuzzInput input(data, size);
+  const std::uint8_t settings = input.takeByte();
+  std::array<std::size_t, 8> sizes{};
+  const std::size_t sizeCount = (settings & 7u) + 1;
+  for (std::size_t i = 0; i < sizeCount; ++i) sizes[i] = input.takePieceSize();
+  const bool failsAtEnd = (settings & 8u) != 0;
+  const std::size_t tokenCapacity = kTokenCapacities[(settings >> 4) & 3u];
+
+  fuzz::PieceSource source(input.rest(), std::span(sizes.data(), sizeCount), failsAtEnd);
+  checker::NumberReader reader(source);
+  fuzz::ReferenceReader reference(input.rest(), failsAtEnd);
+
+  // A read that fails either consumes a sign or fails again at the same place, so the loop
+  // ends at the second failure in a row, after at most twice as many reads as there are bytes.
+  ReadStatus previous = ReadStatus::kNumber;
+  ReadStatus status = ReadStatus::kNumber;
+  for (int read = 1; status == ReadStatus::kNumber || previous == ReadStatus::kNumber; ++read) {
+    previous = status;
+    std::int32_t value = 0x5eed;  // a failed read must leave it as it was
+    std::int32_t wanted = 0x5eed;
+    status = reader.readInt(value);
+    const ReadStatus wantedStatus = reference.readInt(wanted);
+    expectEqual("the status", read, static_cast<unsigned>(status),
+                static_cast<unsigned>(wantedStatus));
+    expectEqual("the value", read, static_cast<std::uint32_t>(value),
+                static_cast<std::uint32_t>(wanted));
+    expectEqual("the offset", read, reader.offset(), reference.offset());
+    if (status == ReadStatus::kNotANumber) {
+      expectEqual("the token offset", read, reader.tokenOffset(), reference.tokenOffset());
+    }
+  }
+
+  if (status == ReadStatus::kNotANumber) {
+    char token[32];
+    reader.takeToken(token, tokenCapacity);
+    const std::string wanted = reference.takeToken(tokenCapacity);
+    if (wanted != token) {
+      std::fprintf(stderr, "number reader: the token is '%s', the reference says '%s'\n", token,
+                   wanted.c_str());
+      std::abort();
+    }
+  }
+  return 0;
+}

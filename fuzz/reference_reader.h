@@ -1,0 +1,84 @@
+#ifndef FUZZ_REFERENCE_READER_H_
+#define FUZZ_REFERENCE_READER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "number_reader.h"
+
+namespace fuzz {
+
+// The number syntax read the slow and obvious way, one byte at a time from a string that is
+// all there, as the yardstick for the checker's buffered reader. It has no buffer, no refill
+// and no fast path; every rule is one line below.
+class ReferenceReader {
+ public:
+  using Status = checker::ReadStatus;
+
+  /// Reads `bytes`, whose source fails at its end with an I/O error when `failsAtEnd`. A byte
+  /// 26 ends the input, and a source never gets to fail behind it.
+  ReferenceReader(std::string_view bytes, bool failsAtEnd) {
+    const std::size_t stop = bytes.find('\x1a');
+    data_ = bytes.substr(0, stop);
+    failsAtEnd_ = failsAtEnd && stop == std::string_view::npos;
+  }
+
+  /// The next number, as NumberReader::readInt defines it.
+  Status readInt(std::int32_t& value) {
+    sign_ = '\0';
+    while (pos_ < data_.size() && isSpace(data_[pos_])) ++pos_;
+    if (pos_ == data_.size()) return endStatus();
+
+    bool negative = false;
+    if (data_[pos_] == '+' || data_[pos_] == '-') {
+      sign_ = data_[pos_];
+      negative = sign_ == '-';
+      ++pos_;
+      if (pos_ == data_.size()) return failsAtEnd_ ? Status::kIoError : Status::kNotANumber;
+    }
+    if (!isDigit(data_[pos_])) return Status::kNotANumber;
+
+    std::uint32_t magnitude = 0;
+    while (pos_ < data_.size() && isDigit(data_[pos_])) {
+      magnitude = magnitude * 10u + static_cast<std::uint32_t>(data_[pos_] - '0');
+      ++pos_;
+    }
+    // A number that runs up to the end is only known to be complete once the end is seen.
+    if (pos_ == data_.size() && failsAtEnd_) return Status::kIoError;
+    value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+    return Status::kNumber;
+  }
+
+  std::uint64_t offset() const { return pos_; }
+  std::uint64_t tokenOffset() const { return pos_ - (sign_ != '\0' ? 1 : 0); }
+
+  /// The token that stopped the last read, as NumberReader::takeToken writes it.
+  std::string takeToken(std::size_t capacity) {
+    std::string token;
+    if (capacity == 0) return token;
+    if (sign_ != '\0' && capacity > 1) token += sign_;
+    while (token.size() + 1 < capacity && pos_ < data_.size() && !isSpace(data_[pos_])) {
+      const unsigned char c = static_cast<unsigned char>(data_[pos_++]);
+      token += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    }
+    return token;
+  }
+
+ private:
+  static bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  }
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+  Status endStatus() const { return failsAtEnd_ ? Status::kIoError : Status::kEnd; }
+
+  std::string_view data_;
+  bool failsAtEnd_ = false;
+  std::size_t pos_ = 0;
+  char sign_ = '\0';
+};
+
+}  // namespace fuzz
+
+#endif  // FUZZ_REFERENCE_READER_H_
