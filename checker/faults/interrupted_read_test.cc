@@ -45,6 +45,7 @@ bool waitFor(Condition condition) {
 TEST(InterruptedReadTest, IsRetried) {
   if (!std::ifstream("/proc/self/syscall")) GTEST_SKIP() << "no /proc/self/syscall here";
 
+  handled = 0;
   // A handler without SA_RESTART: the kernel then ends an interrupted read with EINTR.
   struct sigaction action {};
   action.sa_handler = countSignal;
