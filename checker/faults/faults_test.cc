@@ -265,7 +265,8 @@ TEST_P(PipeTest, ShortReadsAreNotTheEnd) {
   }
   put(dir.path(), "bank.err", kNotCleaned);  // stale
 
-  std::optional<SlowWriter> testWriter, answerWriter;
+  std::optional<SlowWriter> testWriter;
+  std::optional<SlowWriter> answerWriter;
   if (c.testIsAPipe) testWriter.emplace(testPath, kTest, c.pieceSize);
   if (c.answerIsAPipe) answerWriter.emplace(answerPath, kAnswer, c.pieceSize);
   const RunResult result = runClearjudge(dir.path());
