@@ -1,7 +1,7 @@
 // The built clearjudge, run in a fresh directory where the problem files are not plain files:
-// a device that refuses every write, directories, and pipes whose writer hands the bytes over
-// a few at a time. A failure must be reported (status 2, one stderr line naming the file) and
-// leave no verdict behind; a slow writer must be waited for, never taken as the end.
+// directories, a device that never ends, and pipes whose writer hands the bytes over a few at
+// a time. A failure must be reported (status 2, one stderr line naming the file) and leave no
+// verdict behind; a slow writer must be waited for, never taken as the end.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,12 +14,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "testsupport/files.h"
 #include "testsupport/run_program.h"
@@ -27,7 +25,6 @@
 
 namespace {
 
-using testsupport::fileExists;
 using testsupport::readFile;
 using testsupport::RunResult;
 using testsupport::ScopedTempDir;
@@ -53,117 +50,47 @@ void expectFailureNaming(const RunResult& result, const std::string& file) {
   EXPECT_TRUE(result.err.starts_with("clearjudge: " + file)) << result.err;
 }
 
-// --- Devices and directories in place of the problem files ---
-
-struct PlacementCase {
-  const char* name;
-  std::function<void(const std::string& dir)> setUp;
-  const char* fileAtFault;
-  std::optional<std::string> verdictFile;  // bank.err afterwards; nullopt: not a plain file
-};
+// --- Directories and endless devices in place of the problem files ---
+// (A full device or a directory in place of one file, each with a stale verdict, are cases of
+// the end-to-end table.)
 
 void put(const std::string& dir, const char* name, const std::string& bytes) {
   writeFile(dir + "/" + name, bytes);
-}
-void makeDir(const std::string& dir, const char* name) {
-  ASSERT_EQ(mkdir((dir + "/" + name).c_str(), 0755), 0) << name;
 }
 void linkTo(const std::string& dir, const char* name, const char* target) {
   ASSERT_EQ(symlink(target, (dir + "/" + name).c_str()), 0) << name;
 }
 
-const PlacementCase kPlacements[] = {
-    // The verdict cannot be written: every write to /dev/full fails with ENOSPC.
-    {"VerdictFileOnAFullDevice",
-     [](const std::string& d) {
-       put(d, "bank.inp", kTest);
-       put(d, "bank.out", kAnswer);
-       linkTo(d, "bank.err", "/dev/full");
-     },
-     "bank.err", std::nullopt},
-    {"VerdictFileOnAFullDeviceForAnAnswerThatFails",
-     [](const std::string& d) {
-       put(d, "bank.inp", kTest);
-       put(d, "bank.out", "1\r\n1 2 10\r\n");
-       linkTo(d, "bank.err", "/dev/full");
-     },
-     "bank.err", std::nullopt},
-    {"VerdictFileIsADirectory",
-     [](const std::string& d) {
-       put(d, "bank.inp", kTest);
-       put(d, "bank.out", kAnswer);
-       makeDir(d, "bank.err");
-     },
-     "bank.err", std::nullopt},
-    // A verdict left by an earlier run must be gone after a failed one.
-    {"TestIsADirectory",
-     [](const std::string& d) {
-       makeDir(d, "bank.inp");
-       put(d, "bank.out", kAnswer);
-       put(d, "bank.err", kOk);
-     },
-     "bank.inp", ""},
-    {"AnswerIsADirectory",
-     [](const std::string& d) {
-       put(d, "bank.inp", kTest);
-       makeDir(d, "bank.out");
-       put(d, "bank.err", kOk);
-     },
-     "bank.out", ""},
-    {"TestAndAnswerAreDirectories",  // the test is at fault first
-     [](const std::string& d) {
-       makeDir(d, "bank.inp");
-       makeDir(d, "bank.out");
-       put(d, "bank.err", kOk);
-     },
-     "bank.inp", ""},
-    // A device that never ends: its first byte is not a number, and nothing more is read.
-    {"TestIsAnEndlessDeviceOfZeroBytes",
-     [](const std::string& d) {
-       linkTo(d, "bank.inp", "/dev/zero");
-       put(d, "bank.out", kAnswer);
-       put(d, "bank.err", kOk);
-     },
-     "bank.inp", ""},
-};
-
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
-
-class PlacementTest : public testing::TestWithParam<PlacementCase> {};
-
-TEST_P(PlacementTest, FailsAndLeavesNoVerdict) {
-  const PlacementCase& c = GetParam();
+TEST(PlacementTest, TestAndAnswerAreDirectories) {
+  // The test is loaded first, so its fault is the one reported.
   ScopedTempDir dir;
-  c.setUp(dir.path());
-  if (HasFatalFailure()) return;
+  ASSERT_EQ(mkdir((dir.path() + "/bank.inp").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir.path() + "/bank.out").c_str(), 0755), 0);
+  put(dir.path(), "bank.err", kOk);  // stale
   const RunResult result = runClearjudge(dir.path());
-  expectFailureNaming(result, c.fileAtFault);
-  if (c.verdictFile) {
-    EXPECT_EQ(readFile(dir.path() + "/bank.err"), *c.verdictFile);
-  } else {
-    struct stat st {};
-    if (lstat((dir.path() + "/bank.err").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      EXPECT_FALSE(fileExists(dir.path() + "/bank.err/bank.err")) << "nothing written inside";
-    }
-  }
+  expectFailureNaming(result, "bank.inp");
+  EXPECT_EQ(readFile(dir.path() + "/bank.err"), "");
 }
 
-// Names each instance of a table-driven test after the `name` of its row.
-template <typename Row>
-std::string rowName(const testing::TestParamInfo<Row>& row) {
-  return row.param.name;
+TEST(PlacementTest, TestIsAnEndlessDeviceOfZeroBytes) {
+  // Its first byte is not a number, and nothing more is read.
+  ScopedTempDir dir;
+  linkTo(dir.path(), "bank.inp", "/dev/zero");
+  put(dir.path(), "bank.out", kAnswer);
+  put(dir.path(), "bank.err", kOk);  // stale
+  const RunResult result = runClearjudge(dir.path());
+  expectFailureNaming(result, "bank.inp");
+  EXPECT_EQ(readFile(dir.path() + "/bank.err"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, PlacementTest, testing::ValuesIn(kPlacements),
-                         rowName<PlacementCase>);
-
-TEST(EndlessDeviceTest, AnswerOfZeroBytesIsNotCleaned) {
-  // The contestant's file is the contestant's fault: its count is not a number.
+TEST(PlacementTest, AnswerIsAnEndlessDeviceOfZeroBytes) {
+  // The answer is the contestant's: a count that is not a number is a verdict.
   ScopedTempDir dir;
   put(dir.path(), "bank.inp", kTest);
   linkTo(dir.path(), "bank.out", "/dev/zero");
   const RunResult result = runClearjudge(dir.path());
   EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(readFile(dir.path() + "/bank.err"), kNotCleaned);
 }
@@ -283,6 +210,9 @@ TEST_P(PipeTest, ShortReadsAreNotTheEnd) {
   EXPECT_EQ(readFile(dir.path() + "/bank.err"), kOk);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, PipeTest, testing::ValuesIn(kPipeCases), rowName<PipeCase>);
+INSTANTIATE_TEST_SUITE_P(Faults, PipeTest, testing::ValuesIn(kPipeCases),
+                         [](const testing::TestParamInfo<PipeCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace
