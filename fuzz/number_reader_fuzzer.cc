@@ -1,10 +1,11 @@
-// Reads arbitrary bytes number by number with the checker's reader, the bytes arriving in
-// pieces of sizes the fuzzer chooses, and compares every read with the byte-by-byte reference:
-// the status, the value, and the offset where the next read begins.
+// Reads arbitrary bytes with the checker's reader, a number or a triple at a time, the bytes
+// arriving in pieces of sizes the fuzzer chooses, and compares every read with the
+// byte-by-byte reference: the status, the values, and the offset where the next read begins.
 //
 // Input: one byte of settings (bits 0-2: how many piece sizes follow, less one; bit 3: the
 // source fails with an I/O error at its end instead of ending; bits 4-5: the capacity for the
-// token taken after a failed read), then the piece sizes, one byte each, then the bytes read.
+// token taken after a failed read), then the piece sizes, one byte each, then a byte whose
+// bits, in turn, say which reads are of a triple, then the bytes read.
 
 #include <array>
 #include <cstddef>
@@ -35,6 +36,22 @@ void expectEqual(const char* what, int read, unsigned long long got, unsigned lo
   if (got != want) mismatch(what, read, got, want);
 }
 
+// Reads three numbers as a transfer is read: with readThree where the reader has one, which
+// must behave as three readInt in a row, or else with those three calls.
+template <typename Reader>
+ReadStatus readTriple(Reader& reader, std::array<std::int32_t, 3>& values) {
+  if constexpr (requires { reader.readThree(values[0], values[1], values[2]); }) {
+    return reader.readThree(values[0], values[1], values[2]);
+  } else {
+    for (std::int32_t& value : values) {
+      if (const ReadStatus status = reader.readInt(value); status != ReadStatus::kNumber) {
+        return status;
+      }
+    }
+    return ReadStatus::kNumber;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool failsAtEnd = (settings & 8u) != 0;
   const std::size_t tokenCapacity = kTokenCapacities[(settings >> 4) & 3u];
 
+  const std::uint8_t triples = input.takeByte();
+
   fuzz::PieceSource source(input.rest(), std::span(sizes.data(), sizeCount), failsAtEnd);
   checker::NumberReader reader(source);
   fuzz::ReferenceReader reference(input.rest(), failsAtEnd);
@@ -56,14 +75,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadStatus status = ReadStatus::kNumber;
   for (int read = 1; status == ReadStatus::kNumber || previous == ReadStatus::kNumber; ++read) {
     previous = status;
-    std::int32_t value = 0x5eed;  // a failed read must leave it as it was
-    std::int32_t wanted = 0x5eed;
-    status = reader.readInt(value);
-    const ReadStatus wantedStatus = reference.readInt(wanted);
+    const bool triple = ((triples >> (read % 8)) & 1u) != 0;
+    std::array<std::int32_t, 3> values;  // a failed read must leave them as they were
+    values.fill(0x5eed);
+    std::array<std::int32_t, 3> wanted = values;
+    ReadStatus wantedStatus;
+    if (triple) {
+      status = readTriple(reader, values);
+      wantedStatus = readTriple(reference, wanted);
+    } else {
+      status = reader.readInt(values[0]);
+      wantedStatus = reference.readInt(wanted[0]);
+    }
     expectEqual("the status", read, static_cast<unsigned>(status),
                 static_cast<unsigned>(wantedStatus));
-    expectEqual("the value", read, static_cast<std::uint32_t>(value),
-                static_cast<std::uint32_t>(wanted));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      expectEqual("a value", read, static_cast<std::uint32_t>(values[i]),
+                  static_cast<std::uint32_t>(wanted[i]));
+    }
     expectEqual("the offset", read, reader.offset(), reference.offset());
     if (status == ReadStatus::kNotANumber) {
       expectEqual("the token offset", read, reader.tokenOffset(), reference.tokenOffset());
