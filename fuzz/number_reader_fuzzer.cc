@@ -36,22 +36,6 @@ void expectEqual(const char* what, int read, unsigned long long got, unsigned lo
   if (got != want) mismatch(what, read, got, want);
 }
 
-// Reads three numbers as a transfer is read: with readThree where the reader has one, which
-// must behave as three readInt in a row, or else with those three calls.
-template <typename Reader>
-ReadStatus readTriple(Reader& reader, std::array<std::int32_t, 3>& values) {
-  if constexpr (requires { reader.readThree(values[0], values[1], values[2]); }) {
-    return reader.readThree(values[0], values[1], values[2]);
-  } else {
-    for (std::int32_t& value : values) {
-      if (const ReadStatus status = reader.readInt(value); status != ReadStatus::kNumber) {
-        return status;
-      }
-    }
-    return ReadStatus::kNumber;
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -81,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::int32_t, 3> wanted = values;
     ReadStatus wantedStatus;
     if (triple) {
-      status = readTriple(reader, values);
-      wantedStatus = readTriple(reference, wanted);
+      status = reader.readThree(values[0], values[1], values[2]);
+      wantedStatus = reference.readThree(wanted[0], wanted[1], wanted[2]);
     } else {
       status = reader.readInt(values[0]);
       wantedStatus = reference.readInt(wanted[0]);

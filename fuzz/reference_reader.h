@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,14 @@ class ReferenceReader {
     // A number that runs up to the end is only known to be complete once the end is seen.
     if (pos_ == data_.size() && failsAtEnd_) return Status::kIoError;
     value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+    return Status::kNumber;
+  }
+
+  /// Three numbers in a row; the status of the first that was not read, those before it stored.
+  Status readThree(std::int32_t& first, std::int32_t& second, std::int32_t& third) {
+    for (std::int32_t* value : {&first, &second, &third}) {
+      if (const Status status = readInt(*value); status != Status::kNumber) return status;
+    }
     return Status::kNumber;
   }
 
