@@ -3,7 +3,8 @@
 // those of the grid's layout and whose amounts are the seed's draws plus one, then the
 // terminator, then the end. The bytes must also be exactly the lines "%d %d %d" with CR LF.
 //
-// Input: four bytes of seed (little-endian; missing bytes are 0), then up to four piece sizes (in units of 61 bytes).
+// Input: four bytes of seed (little-endian; missing bytes are 0), then up to four piece sizes (in
+// units of 61 bytes).
 
 #include <array>
 #include <cstddef>

@@ -13,10 +13,10 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -197,16 +197,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("the finding is %s, the reference says %s", findingName(whole.finding),
          findingName(expected.finding));
   }
-  if (const std::size_t record = firstTouchedOutside(expected.touchedBanks);
-      record != kNoRecord) {
+  if (const std::size_t record = firstTouchedOutside(expected.touchedBanks); record != kNoRecord) {
     fail("account record %zu was written; the test's banks are 1..%d", record,
          expected.touchedBanks);
   }
 
   resetAccounts();
   const checker::Outcome inPieces = runJudge(test, answer, testFails, answerFails, cut);
-  if (inPieces.finding != whole.finding ||
-      std::strcmp(inPieces.detail, whole.detail) != 0) {
+  if (inPieces.finding != whole.finding || std::strcmp(inPieces.detail, whole.detail) != 0) {
     fail("read in pieces: '%s'; read whole: '%s'", inPieces.detail, whole.detail);
   }
   return 0;

@@ -27,8 +27,8 @@ constexpr std::size_t kTokenCapacities[] = {1, 2, 8, 31};
 
 [[noreturn]] void mismatch(const char* what, int read, unsigned long long got,
                            unsigned long long want) {
-  std::fprintf(stderr, "number reader: read %d: %s is %llu, the reference says %llu\n", read,
-               what, got, want);
+  std::fprintf(stderr, "number reader: read %d: %s is %llu, the reference says %llu\n", read, what,
+               got, want);
   std::abort();
 }
 
