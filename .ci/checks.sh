@@ -2,7 +2,7 @@
 # Checks beyond the tests, each bounded in time, failing on any finding: a short run of every
 # fuzz target (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer), clang-tidy with the
 # checks of .clang-tidy, and cppcheck with lint/cppcheck-suppressions.txt, over the kit's
-# sources. Installs with apt-get whatever of clang, its fuzzer runtime, clang-tidy and cppcheck
+# sources and the fuzz targets. Installs with apt-get whatever of clang, its fuzzer runtime, clang-tidy and cppcheck
 # is missing. Usage: .ci/checks.sh [FUZZ_SECONDS] (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,9 +47,11 @@ cmake -S "$root" -B "$build/tidy" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_
   -DKIT_STATIC_LINK=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 # One clang-tidy process per file (run-clang-tidy does that): clang-tidy 14 misjudges va_list
 # in every file but the first when it is given several.
+# The fuzz targets are compiled in the fuzz build only, so they are checked from its database.
 pattern="^$root/($(IFS='|'; echo "${dirs[*]#"$root/"}"))/"
-if ! timeout 900 run-clang-tidy -p "$build/tidy" -j "$jobs" -quiet "$pattern" \
-  >"$build/clang-tidy.log" 2>&1; then
+if ! { timeout 900 run-clang-tidy -p "$build/tidy" -j "$jobs" -quiet "$pattern" &&
+  timeout 300 run-clang-tidy -p "$build/fuzz/cmake" -j "$jobs" -quiet -header-filter='/fuzz/' \
+    "^$root/fuzz/"; } >"$build/clang-tidy.log" 2>&1; then
   sed 's/\x1b\[[0-9;]*m//g' "$build/clang-tidy.log" | grep -E -A3 '(warning|error):' | head -n 80
   failed+=(clang-tidy)
 fi
@@ -59,10 +61,10 @@ echo "== cppcheck"
 if ! timeout 600 cppcheck --std=c++20 --language=c++ --library=googletest --library=posix \
   --enable=warning,style,performance,portability --inline-suppr --quiet --error-exitcode=1 \
   --suppress=missingIncludeSystem --suppressions-list="$root/lint/cppcheck-suppressions.txt" \
-  -I "$root" "${dirs[@]/#/-I}" "${dirs[@]}"; then
+  -I "$root" "${dirs[@]/#/-I}" "${dirs[@]}" "$root/fuzz"; then
   failed+=(cppcheck)
 fi
-echo "cppcheck: ${dirs[*]#"$root/"}"
+echo "cppcheck: ${dirs[*]#"$root/"} fuzz"
 
 if ((${#failed[@]})); then
   echo "checks FAILED: ${failed[*]}" >&2

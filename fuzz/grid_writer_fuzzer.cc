@@ -39,10 +39,12 @@ Debt layoutDebt(std::int32_t k) {
     return (row % kSide) * kSide + (column % kSide) + 1;
   };
   if (k < kBanks) {
-    const std::int32_t row = k / kSide, column = k % kSide;
+    const std::int32_t row = k / kSide;
+    const std::int32_t column = k % kSide;
     return {bank(row, column), bank(row, column + 1)};
   }
-  const std::int32_t column = (k - kBanks) / kSide, row = (k - kBanks) % kSide;
+  const std::int32_t column = (k - kBanks) / kSide;
+  const std::int32_t row = (k - kBanks) % kSide;
   return {bank(row, column), bank(row + 1, column)};
 }
 
@@ -82,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::array<std::size_t, 4> sizes{};
   // Pieces of 61 bytes or more: smaller ones add nothing that the reader's own fuzzer does not
   // try, and would make every run slow.
-  for (std::size_t& s : sizes) s = (std::size_t{input.takeByte()} + 1) * 61;
+  for (std::size_t& piece : sizes) piece = 61 * (1 + static_cast<std::size_t>(input.takeByte()));
 
   generator::RandomSource random;
   random.seed(seed);

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -55,9 +54,11 @@ Expected referenceJudge(std::string_view test, std::optional<std::string_view> a
   std::vector<std::uint32_t> debit(static_cast<std::size_t>(banks) + 1);
   std::vector<std::uint32_t> credit(static_cast<std::size_t>(banks) + 1);
   for (;;) {
-    std::int32_t payer = 0, payee = 0, amount = 0;
+    std::int32_t payer = 0;
     if (t.readInt(payer) != ReadStatus::kNumber) return {Finding::kJudgeFailure, banks};
     if (payer == 0) break;
+    std::int32_t payee = 0;
+    std::int32_t amount = 0;
     if (t.readInt(payee) != ReadStatus::kNumber) return {Finding::kJudgeFailure, banks};
     if (t.readInt(amount) != ReadStatus::kNumber) return {Finding::kJudgeFailure, banks};
     if (!isBank(payer) || !isBank(payee)) return {Finding::kJudgeFailure, banks};
@@ -85,9 +86,11 @@ Expected referenceJudge(std::string_view test, std::optional<std::string_view> a
   std::int32_t m = 0;
   if (const ReadStatus s = a.readInt(m); s != ReadStatus::kNumber) return answerFault(s);
   for (std::int64_t i = 1; i <= m; ++i) {
-    std::int32_t payer = 0, payee = 0, amount = 0;
-    for (std::int32_t* number : {&payer, &payee, &amount}) {
-      if (const ReadStatus s = a.readInt(*number); s != ReadStatus::kNumber) return answerFault(s);
+    std::int32_t payer = 0;
+    std::int32_t payee = 0;
+    std::int32_t amount = 0;
+    if (const ReadStatus s = a.readThree(payer, payee, amount); s != ReadStatus::kNumber) {
+      return answerFault(s);
     }
     if (!isBank(payer) || !isBank(payee)) return {Finding::kInvalidBank, banks};
     debit[static_cast<std::size_t>(payer)] -= static_cast<std::uint32_t>(amount);
