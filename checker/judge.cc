@@ -37,7 +37,33 @@ struct BankRange {
   }
 };
 
-bool isBank(std::int32_t bank, std::int32_t bankCount) { return bank >= 1 && bank <= bankCount; }
+// Bank numbers are tested against the count of banks as an unsigned limit: a bank 1..N is
+// one whose number less one is below it, one test for both bounds, and none passes for a
+// count below 1.
+std::uint32_t bankLimit(std::int32_t bankCount) {
+  return static_cast<std::uint32_t>(bankCount < 0 ? 0 : bankCount);
+}
+
+bool isBank(std::int32_t bank, std::uint32_t limit) {
+  return static_cast<std::uint32_t>(bank) - 1u < limit;
+}
+
+// The token that stopped a read with kNotANumber, taken for a message: where it begins and
+// its first bytes.
+struct BadToken {
+  std::uint64_t at;
+  char text[kTokenEcho];
+  explicit BadToken(NumberReader& reader) : at(reader.tokenOffset()) {
+    reader.takeToken(text, sizeof text);
+  }
+};
+
+// A read of the file labelled `label` that failed with an I/O error: a judge-side failure,
+// whoever's file it is.
+bool readFailed(Outcome& outcome, const char* label, const NumberReader& reader) {
+  return decide(outcome, Finding::kJudgeFailure, "%s: read failed at byte %llu: %s", label,
+                asULL(reader.offset()), std::strerror(reader.ioError()));
+}
 
 bool notABank(Outcome& outcome, const char* label, std::uint64_t debt, const char* field,
               std::int32_t bank, std::int32_t bankCount) {
@@ -55,19 +81,16 @@ bool testFault(Outcome& outcome, const char* label, NumberReader& test, ReadStat
                     "%s: debt %llu: the file ends before the terminator (a debt with payer 0)",
                     label, asULL(debt));
     case ReadStatus::kNotANumber: {
-      const std::uint64_t at = test.tokenOffset();
-      char token[kTokenEcho];
-      test.takeToken(token, sizeof token);
+      const BadToken token(test);
       return decide(outcome, Finding::kJudgeFailure,
                     "%s: debt %llu, byte %llu: %s '%s' is not a number", label, asULL(debt),
-                    asULL(at), field, token);
+                    asULL(token.at), field, token.text);
     }
     case ReadStatus::kIoError:
     case ReadStatus::kNumber:
       break;
   }
-  return decide(outcome, Finding::kJudgeFailure, "%s: read failed at byte %llu: %s", label,
-                asULL(test.offset()), std::strerror(test.ioError()));
+  return readFailed(outcome, label, test);
 }
 
 // A number of the answer that could not be read. Only a failed read is the judge's problem;
@@ -79,18 +102,15 @@ bool answerFault(Outcome& outcome, const char* label, NumberReader& answer, Read
       return decide(outcome, Finding::kMalformedAnswer, "%s: the answer ends there (byte %llu)",
                     what, asULL(answer.offset()));
     case ReadStatus::kNotANumber: {
-      const std::uint64_t at = answer.tokenOffset();
-      char token[kTokenEcho];
-      answer.takeToken(token, sizeof token);
+      const BadToken token(answer);
       return decide(outcome, Finding::kMalformedAnswer, "%s: '%s' at byte %llu is not a number",
-                    what, token, asULL(at));
+                    what, token.text, asULL(token.at));
     }
     case ReadStatus::kIoError:
     case ReadStatus::kNumber:
       break;
   }
-  return decide(outcome, Finding::kJudgeFailure, "%s: read failed at byte %llu: %s", label,
-                asULL(answer.offset()), std::strerror(answer.ioError()));
+  return readFailed(outcome, label, answer);
 }
 
 }  // namespace
@@ -114,20 +134,18 @@ bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCou
     return decide(outcome, Finding::kJudgeFailure, "%s: the file is empty: no bank count", label);
   }
   if (status == ReadStatus::kNotANumber) {
-    char token[kTokenEcho];
-    const std::uint64_t at = test.tokenOffset();
-    test.takeToken(token, sizeof token);
+    const BadToken token(test);
     return decide(outcome, Finding::kJudgeFailure,
-                  "%s: byte %llu: the bank count '%s' is not a number", label, asULL(at), token);
+                  "%s: byte %llu: the bank count '%s' is not a number", label, asULL(token.at),
+                  token.text);
   }
-  if (status == ReadStatus::kIoError) {
-    return testFault(outcome, label, test, status, 0, "bank count");
-  }
+  if (status == ReadStatus::kIoError) return readFailed(outcome, label, test);
   if (bankCount > kMaxBank) {
     return decide(outcome, Finding::kJudgeFailure, "%s: bank count %d is above the limit %d", label,
                   bankCount, kMaxBank);
   }
   clearAccounts(accounts, bankCount);
+  const std::uint32_t limit = bankLimit(bankCount);
 
   for (std::uint64_t debt = 1;; ++debt) {
     Triple d;
@@ -141,10 +159,10 @@ bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCou
     if ((status = test.readInt(d.amount)) != ReadStatus::kNumber) {
       return testFault(outcome, label, test, status, debt, "amount");
     }
-    if (!isBank(d.payer, bankCount)) {
+    if (!isBank(d.payer, limit)) {
       return notABank(outcome, label, debt, "payer", d.payer, bankCount);
     }
-    if (!isBank(d.payee, bankCount)) {
+    if (!isBank(d.payee, limit)) {
       return notABank(outcome, label, debt, "payee", d.payee, bankCount);
     }
     const auto amount = static_cast<std::uint32_t>(d.amount);
@@ -161,8 +179,7 @@ bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t b
     return answerFault(outcome, labels.answer, answer, status, "transfer count");
   }
 
-  // A bank 1..N is one whose number less one is below N, compared unsigned.
-  const auto banks = static_cast<std::uint32_t>(bankCount < 0 ? 0 : bankCount);
+  const std::uint32_t limit = bankLimit(bankCount);
   Triple transfer;
   for (std::int32_t t = 1; t <= count; ++t) {
     if ((status = readTriple(answer, transfer)) != ReadStatus::kNumber) {
@@ -170,8 +187,8 @@ bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t b
       std::snprintf(what, sizeof what, "transfer %d of %d", t, count);
       return answerFault(outcome, labels.answer, answer, status, what);
     }
-    const bool payerOk = static_cast<std::uint32_t>(transfer.payer) - 1u < banks;
-    if (!payerOk || static_cast<std::uint32_t>(transfer.payee) - 1u >= banks) {
+    const bool payerOk = isBank(transfer.payer, limit);
+    if (!payerOk || !isBank(transfer.payee, limit)) {
       return decide(outcome, Finding::kInvalidBank, "transfer %d: %s %d is not a bank (%s)", t,
                     payerOk ? "payee" : "payer", payerOk ? transfer.payee : transfer.payer,
                     BankRange(bankCount).text);
