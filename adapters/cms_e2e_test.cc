@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
 
 namespace adapters_e2e {
@@ -15,7 +16,7 @@ namespace {
 using testsupport::runProgram;
 using testsupport::RunResult;
 
-const std::string kProgram = CMS_ADAPTER_PATH;
+const std::string kProgram = testsupport::programUnderTest(CMS_ADAPTER_PATH);
 const std::string kUsage =
     "clearjudge-cms: usage: clearjudge-cms <input> <correct_output> <contestant_output>\n";
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "testsupport/files.h"
+#include "testsupport/program_under_test.h"
 
 namespace adapters_e2e {
 
@@ -106,9 +107,12 @@ namespace {
 
 testsupport::RunResult runShell(const Layout& layout, const char* script, const std::string& source,
                                 const std::string& program, const std::vector<std::string>& args) {
-  std::vector<std::string> shellArgs = {"-c", script, "sh", source, program};
+  std::vector<std::string> shellArgs = {"-c", script, "sh", source};
+  const std::vector<std::string> launcher = testsupport::launcher();
+  shellArgs.insert(shellArgs.end(), launcher.begin(), launcher.end());
+  shellArgs.push_back(program);
   shellArgs.insert(shellArgs.end(), args.begin(), args.end());
-  return testsupport::runProgram("/bin/sh", shellArgs, layout.work(), nullptr, kTimeoutSeconds);
+  return testsupport::runTool("/bin/sh", shellArgs, layout.work(), nullptr, kTimeoutSeconds);
 }
 
 }  // namespace
@@ -143,7 +147,7 @@ std::optional<std::string> parseXml(const std::string& path) {
       "text = '%s\\n%s\\n%s\\n' % (root.tag, root.get('outcome'), root.text or '')\n"
       "sys.stdout.buffer.write(text.encode('ascii', 'backslashreplace'))\n";
   const testsupport::RunResult parsed =
-      testsupport::runProgram(PYTHON3_PATH, {"-c", script, path}, "/", nullptr, kTimeoutSeconds);
+      testsupport::runTool(PYTHON3_PATH, {"-c", script, path}, "/", nullptr, kTimeoutSeconds);
   EXPECT_EQ(parsed.status, 0) << "the XML does not parse: " << parsed.err;
   return parsed.out;
 }

@@ -8,6 +8,7 @@
 
 #include "e2e_support.h"
 #include "testsupport/files.h"
+#include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
 
 namespace adapters_e2e {
@@ -17,7 +18,7 @@ using testsupport::readFile;
 using testsupport::runProgram;
 using testsupport::RunResult;
 
-const std::string kProgram = KATTIS_ADAPTER_PATH;
+const std::string kProgram = testsupport::programUnderTest(KATTIS_ADAPTER_PATH);
 const std::vector<std::string> kFeedbackFiles = {"judgemessage.txt", "teammessage.txt"};
 const std::string kUsage =
     "clearjudge-kattis: usage: clearjudge-kattis <input> <answer> <feedback_dir> [arguments] < "

@@ -8,6 +8,7 @@
 
 #include "e2e_support.h"
 #include "testsupport/files.h"
+#include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
 
 namespace adapters_e2e {
@@ -17,7 +18,7 @@ using testsupport::readFile;
 using testsupport::runProgram;
 using testsupport::RunResult;
 
-const std::string kProgram = TESTLIB_ADAPTER_PATH;
+const std::string kProgram = testsupport::programUnderTest(TESTLIB_ADAPTER_PATH);
 const std::string kXmlHead =
     "<?xml version=\"1.0\" encoding=\"windows-1251\"?><result outcome = \"";
 

@@ -17,13 +17,14 @@
 #include "grid_writer.h"
 #include "random_source.h"
 #include "testsupport/files.h"
+#include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_temp_dir.h"
 
 namespace generator {
 namespace {
 
-const std::string kGridmaker = GRIDMAKER_PATH;
+const std::string kGridmaker = testsupport::programUnderTest(GRIDMAKER_PATH);
 
 std::vector<std::string> entriesOf(const std::string& dir) {
   std::vector<std::string> names;

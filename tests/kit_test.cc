@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "testsupport/files.h"
+#include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_temp_dir.h"
 
 namespace {
 
-const std::string kGridmaker = GRIDMAKER_PATH;
-const std::string kClearjudge = CLEARJUDGE_PATH;
+const std::string kGridmaker = testsupport::programUnderTest(GRIDMAKER_PATH);
+const std::string kClearjudge = testsupport::programUnderTest(CLEARJUDGE_PATH);
 
 struct Transfer {
   int64_t payer;

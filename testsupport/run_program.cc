@@ -11,8 +11,10 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "testsupport/files.h"
+#include "testsupport/program_under_test.h"
 #include "testsupport/scoped_temp_dir.h"
 
 namespace testsupport {
@@ -67,11 +69,10 @@ bool waitUntil(pid_t pid, std::chrono::steady_clock::time_point deadline, int* w
   }
 }
 
-}  // namespace
-
-RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& workDir, const std::string* stdinBytes,
-                     int timeoutSeconds) {
+// Runs the command line `argStrings` (argStrings[0] is the executable's path).
+RunResult run(std::vector<std::string> argStrings, const std::string& workDir,
+              const std::string* stdinBytes, int timeoutSeconds) {
+  const std::string program = argStrings.front();
   ScopedTempDir io;
   const std::string inPath = stdinBytes != nullptr ? io.path() + "/stdin" : "/dev/null";
   const std::string outPath = io.path() + "/stdout";
@@ -79,9 +80,6 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   if (stdinBytes != nullptr) writeFile(inPath, *stdinBytes);
 
   // Everything the child needs is prepared before fork, so that it allocates nothing.
-  std::vector<std::string> argStrings;
-  argStrings.push_back(program);
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : argStrings) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -120,6 +118,24 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     result.err += "testsupport: timed out after " + std::to_string(timeoutSeconds) + " s, killed\n";
   }
   return result;
+}
+
+}  // namespace
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& workDir, const std::string* stdinBytes,
+                     int timeoutSeconds) {
+  std::vector<std::string> command = launcher();
+  command.push_back(program);
+  command.insert(command.end(), args.begin(), args.end());
+  return run(std::move(command), workDir, stdinBytes, timeoutSeconds);
+}
+
+RunResult runTool(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& workDir, const std::string* stdinBytes, int timeoutSeconds) {
+  std::vector<std::string> command = {program};
+  command.insert(command.end(), args.begin(), args.end());
+  return run(std::move(command), workDir, stdinBytes, timeoutSeconds);
 }
 
 }  // namespace testsupport

@@ -13,6 +13,7 @@ struct RunResult {
 };
 
 /// Runs the executable at path `program` (not searched in PATH) with `args` after argv[0],
+/// and the words of $KIT_LAUNCHER in front of it when that is set (see program_under_test.h),
 /// in the working directory `workDir`, with `stdinBytes` on stdin (or /dev/null when null),
 /// and waits for it. Its output goes to private files, so any amount of it is captured.
 /// After `timeoutSeconds` the program and its process group are killed with SIGKILL: the
@@ -22,5 +23,11 @@ struct RunResult {
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& workDir, const std::string* stdinBytes = nullptr,
                      int timeoutSeconds = 60);
+
+/// Runs a tool of the machine that runs the tests (a shell, python3) as runProgram does, but
+/// never through $KIT_LAUNCHER.
+RunResult runTool(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& workDir, const std::string* stdinBytes = nullptr,
+                  int timeoutSeconds = 60);
 
 }  // namespace testsupport

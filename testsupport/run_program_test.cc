@@ -10,7 +10,7 @@ namespace {
 
 RunResult shell(const std::string& script, const std::string& workDir,
                 const std::string* stdinBytes = nullptr, int timeoutSeconds = 60) {
-  return runProgram("/bin/sh", {"-c", script}, workDir, stdinBytes, timeoutSeconds);
+  return runTool("/bin/sh", {"-c", script}, workDir, stdinBytes, timeoutSeconds);
 }
 
 TEST(RunProgramTest, CapturesBothStreamsAndTheExitStatus) {

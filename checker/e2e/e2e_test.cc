@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "testsupport/files.h"
+#include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_temp_dir.h"
 
@@ -42,6 +43,7 @@ using testsupport::writeFile;
 constexpr int kTimeoutSeconds = 30;
 constexpr const char* kProblemFiles[] = {"bank.inp", "bank.out", "bank.err"};
 
+const std::string kClearjudge = testsupport::programUnderTest(CLEARJUDGE_PATH);
 const std::string kOk = "Cleaning OK!\r\n";
 const std::string kNotCleaned = "Bank account not cleaned!\r\n";
 const std::string kInvalid = "Ivalid bank number!\r\n";
@@ -53,7 +55,7 @@ struct Expected {
 };
 
 RunResult judge(const std::string& dir, const std::vector<std::string>& args = {}) {
-  return runProgram(CLEARJUDGE_PATH, args, dir, nullptr, kTimeoutSeconds);
+  return runProgram(kClearjudge, args, dir, nullptr, kTimeoutSeconds);
 }
 
 // The console and the exit status, the same for every kind of case.

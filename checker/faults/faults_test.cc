@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "testsupport/files.h"
+#include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_temp_dir.h"
 
@@ -31,6 +32,7 @@ using testsupport::ScopedTempDir;
 using testsupport::writeFile;
 
 constexpr int kTimeoutSeconds = 30;
+const std::string kClearjudge = testsupport::programUnderTest(CLEARJUDGE_PATH);
 const std::string kOk = "Cleaning OK!\r\n";
 const std::string kNotCleaned = "Bank account not cleaned!\r\n";
 
@@ -40,7 +42,7 @@ const std::string kTest = "3\r\n1 2 10\r\n2 3 10\r\n0 0 0\r\n";
 const std::string kAnswer = "3\r\n1 3 1\r\n1 3 -4\r\n1 3 +13\r\n";
 
 RunResult runClearjudge(const std::string& dir) {
-  return testsupport::runProgram(CLEARJUDGE_PATH, {}, dir, nullptr, kTimeoutSeconds);
+  return testsupport::runProgram(kClearjudge, {}, dir, nullptr, kTimeoutSeconds);
 }
 
 void expectFailureNaming(const RunResult& result, const std::string& file) {

@@ -1,0 +1,78 @@
+#include "testsupport/program_under_test.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+#include "testsupport/run_program.h"
+#include "testsupport/scoped_temp_dir.h"
+
+namespace testsupport {
+namespace {
+
+// Sets an environment variable for the life of the object and puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(ProgramUnderTest, TakesTheFileNameIntoTheProgramDir) {
+  struct Case {
+    const char* dir;
+    const char* suffix;
+    const char* program;
+  };
+  const Case cases[] = {
+      // dir       suffix   program
+      {nullptr, nullptr, "/build/checker/clearjudge"},
+      {"", ".exe", "/build/checker/clearjudge"},
+      {"/other", nullptr, "/other/clearjudge"},
+      {"/other", ".exe", "/other/clearjudge.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    ScopedEnv dir("KIT_PROGRAM_DIR", c.dir);
+    ScopedEnv suffix("KIT_PROGRAM_SUFFIX", c.suffix);
+    EXPECT_EQ(programUnderTest("/build/checker/clearjudge"), c.program);
+  }
+}
+
+TEST(ProgramUnderTest, TheLauncherRunsInFrontOfProgramsButNotOfTools) {
+  ScopedTempDir dir;
+  const std::vector<std::string> script = {"-c", "printf '%s|%s' \"$KIT_MARK\" \"$1\"", "sh", "x"};
+  {
+    ScopedEnv launch("KIT_LAUNCHER", " /usr/bin/env  KIT_MARK=launched ");
+    EXPECT_TRUE(underLauncher());
+    EXPECT_EQ(launcher(), (std::vector<std::string>{"/usr/bin/env", "KIT_MARK=launched"}));
+    EXPECT_EQ(runProgram("/bin/sh", script, dir.path()).out, "launched|x");
+    EXPECT_EQ(runTool("/bin/sh", script, dir.path()).out, "|x");
+  }
+  ScopedEnv blank("KIT_LAUNCHER", " ");
+  EXPECT_FALSE(underLauncher());
+  EXPECT_EQ(runProgram("/bin/sh", script, dir.path()).out, "|x");
+}
+
+}  // namespace
+}  // namespace testsupport
