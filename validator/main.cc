@@ -1,0 +1,35 @@
+// testvalidate: the strict validator of the task's tests. Reads a test on stdin and exits 42
+// when it is exactly in the layout and within the limits the statement gives, 43 with a
+// one-line reason on stderr when it is not (the convention of the problem package format's
+// input validators). Arguments, which judges may pass, are ignored.
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "byte_source.h"
+#include "validate.h"
+
+namespace {
+
+constexpr int kExitValid = 42;
+constexpr int kExitInvalid = 43;
+constexpr int kExitReadFailed = 2;
+
+}  // namespace
+
+int main() {
+  checker::FdSource input(STDIN_FILENO);
+  const validator::Validation result = validator::validateTest(input);
+  switch (result.status) {
+    case validator::Validation::Status::kValid:
+      return kExitValid;
+    case validator::Validation::Status::kInvalid:
+      std::fprintf(stderr, "testvalidate: %s\n", result.reason.c_str());
+      return kExitInvalid;
+    case validator::Validation::Status::kReadFailed:
+      break;
+  }
+  std::fprintf(stderr, "testvalidate: standard input: %s\n", result.reason.c_str());
+  return kExitReadFailed;
+}

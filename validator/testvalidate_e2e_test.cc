@@ -1,0 +1,46 @@
+// Runs the built testvalidate as a judge's tools do: the test on stdin, perhaps with arguments
+// of their own, and the exit status as the answer.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testsupport/program_under_test.h"
+#include "testsupport/run_program.h"
+#include "testsupport/scoped_temp_dir.h"
+
+namespace {
+
+const std::string kTestvalidate = testsupport::programUnderTest(TESTVALIDATE_PATH);
+
+TEST(Testvalidate, ExitStatusAndReason) {
+  struct Case {
+    const char* name;
+    std::string test;
+    std::vector<std::string> args;
+    int status;
+    const char* err;  // all of stderr
+  };
+  const Case kCases[] = {
+      // name                 test                     args              status  stderr
+      {"valid", "3\n1 2 5\n0 0 0\n", {}, 42, ""},
+      {"arguments ignored", "3\n1 2 5\n0 0 0\n", {"--flag", "x"}, 42, ""},
+      {"CR LF", "3\r\n1 2 5\r\n0 0 0\r\n", {}, 43,
+       "testvalidate: line 1, column 2: expected LF, found CR\n"},
+      {"empty", "", {}, 43,
+       "testvalidate: line 1, column 1: the bank count: expected a digit, found the end of the "
+       "file\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScopedTempDir dir;
+    const testsupport::RunResult run =
+        testsupport::runProgram(kTestvalidate, c.args, dir.path(), &c.test);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+}  // namespace
