@@ -1,0 +1,53 @@
+// clearsolve: the task's reference solution. Reads a test on stdin and writes the transfers that
+// settle it on stdout, with LF line ends. With --files it reads "bank.inp" and writes "bank.out"
+// in the current directory instead, as a contestant's program does in the task's own setting.
+// Exit status 0 once the answer is written; 2, with one line on stderr and no answer, when the
+// test cannot be read or is at fault, or the answer cannot be written.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "byte_source.h"
+#include "solve.h"
+#include "write_all.h"
+
+namespace {
+
+constexpr int kExitSolved = 0;
+constexpr int kExitFailure = 2;
+
+int fail(const char* what, const char* why) {
+  std::fprintf(stderr, "clearsolve: %s%s%s\n", what, *why != '\0' ? ": " : "", why);
+  return kExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool files = argc == 2 && std::string_view(argv[1]) == "--files";
+  if (argc > 1 && !files) return fail("usage: clearsolve [--files]", "");
+  const char* const testName = files ? "bank.inp" : "standard input";
+  const char* const answerName = files ? "bank.out" : "standard output";
+
+  const int testFd = files ? ::open("bank.inp", O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+  if (testFd < 0) return fail("bank.inp: cannot open", std::strerror(errno));
+  checker::FdSource test(testFd);
+  const solution::Solution solution = solution::solve(test, testName);
+  if (!solution.solved) return fail(solution.error.c_str(), "");
+
+  const int answerFd = files ? ::open("bank.out", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
+                             : STDOUT_FILENO;
+  if (answerFd < 0) return fail("bank.out: cannot create", std::strerror(errno));
+  if (!checker::writeAll(answerFd, solution.answer) || (files && ::close(answerFd) != 0)) {
+    const int error = errno;
+    char what[64];
+    std::snprintf(what, sizeof what, "%s: cannot write", answerName);
+    return fail(what, std::strerror(error));
+  }
+  return kExitSolved;
+}
