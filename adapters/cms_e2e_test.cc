@@ -34,14 +34,15 @@ TEST(CmsAdapter, ReportsEveryJudgingAsAScoreAndTwoLinesOfStderr) {
                        Layout::relative("team.out")});
     const std::string detail = c.detail;
     if (c.expect == Expect::kJudgeFailure) {
-      EXPECT_NE(run.status, 0);
+      EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.err, "clearjudge-cms: " + detail + "\n");
       EXPECT_EQ(run.out, "");
     } else {
       const bool accepted = c.expect == Expect::kAccepted;
       EXPECT_EQ(run.status, 0);
       EXPECT_EQ(run.out, accepted ? "1.0\n" : "0.0\n");
-      EXPECT_EQ(run.err, (accepted ? "translate:success\n" : "translate:wrong\n") + detail + "\n");
+      EXPECT_EQ(run.err, std::string(accepted ? "translate:success\n" : "translate:wrong\n") +
+                             "ADMIN_MESSAGE: " + detail + "\n");
     }
     EXPECT_EQ(layout.entries("."), std::vector<std::string>{});
   }
@@ -104,7 +105,7 @@ TEST(CmsAdapter, JudgesA50MegabyteAnswerThroughAPipe) {
                {layout.put("test.in", bigTest()), layout.put("jury.ans", ""), "/dev/stdin"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "1.0\n");
-  EXPECT_EQ(run.err, "translate:success\nevery account of the 2 banks is settled\n");
+  EXPECT_EQ(run.err, "translate:success\nADMIN_MESSAGE: every account of the 2 banks is settled\n");
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 // <input> is the test, <correct_output> the jury's file (it must be there, but it is never
 // read), <contestant_output> the contestant's transfer list. Writes the score, "1.0" or "0.0",
 // as the first line of stdout; "translate:success" or "translate:wrong" as the first line of
-// stderr, which is shown to the contestant, and the reason as its second line, which is not.
-// Exit status 0. A failure of the judge's side (or wrong arguments) exits with 1, says why on
-// stderr and writes nothing on stdout.
+// stderr, which is shown to the contestant, and the reason as its second line, which is not:
+// "ADMIN_MESSAGE: <reason>" (CMS keeps the text of such lines for the admins and warns about
+// any other line). Exit status 0 for every verdict: CMS takes a non-zero status for a failure
+// of its own, to be retried. A failure of the judge's side (or wrong arguments) exits with 1,
+// says why on stderr and writes nothing on stdout.
 
 #include <unistd.h>
 
@@ -25,6 +27,9 @@ namespace {
 
 constexpr int kExitJudged = 0;
 constexpr int kExitFailure = 1;
+
+// The prefix of the stderr line whose text CMS shows to the admins only.
+constexpr const char* kAdminMessage = "ADMIN_MESSAGE: ";
 
 constexpr const char* kUsage = "usage: clearjudge-cms <input> <correct_output> <contestant_output>";
 
@@ -46,6 +51,6 @@ int main(int argc, char** argv) {
   }
   adapters::writeAll(STDERR_FILENO,
                      std::string(accepted ? "translate:success\n" : "translate:wrong\n") +
-                         adapters::oneLine(outcome.detail) + "\n");
+                         kAdminMessage + adapters::oneLine(outcome.detail) + "\n");
   return kExitJudged;
 }

@@ -17,6 +17,9 @@ namespace {
 
 checker::AccountTable accounts;
 
+// The judges' convention: an accepted output holds nothing after its last token.
+constexpr checker::AnswerRest kRest = checker::AnswerRest::kMustBeSpace;
+
 [[gnu::format(printf, 1, 2)]] checker::Outcome failure(const char* format, ...) {
   checker::Outcome outcome;
   outcome.finding = checker::Finding::kJudgeFailure;
@@ -54,12 +57,12 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
   const checker::FileLabels labels{testLabel.c_str(), answerLabel.c_str()};
   if (paths.answer == nullptr) {
     checker::FdSource answerSource(STDIN_FILENO);
-    return checker::judge(testSource, &answerSource, accounts, 0, labels);
+    return checker::judge(testSource, &answerSource, accounts, 0, labels, kRest);
   }
   const InputFile answer(paths.answer);
   checker::FdSource answerSource(answer.fd());
   return checker::judge(testSource, answer.isOpen() ? &answerSource : nullptr, accounts,
-                        answer.error(), labels);
+                        answer.error(), labels, kRest);
 }
 
 }  // namespace adapters

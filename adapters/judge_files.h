@@ -6,8 +6,10 @@
 namespace adapters {
 
 // Contest judges pass the checker its files by path. The adapters open them here and judge
-// with the checker's own core, so their verdicts are clearjudge's verdicts, byte for byte the
-// same rules; only the way a verdict is reported differs from judge to judge.
+// with the checker's own core, so their verdicts are clearjudge's verdicts, by the same rules
+// but one: as the judges' own checkers do, they reject an answer that would be accepted but
+// holds more than white space after its last transfer (clearjudge never reads that far). Only
+// the way a verdict is reported differs from judge to judge.
 
 /// The files of one judging, as a judge passes them.
 struct JudgingPaths {
@@ -19,7 +21,8 @@ struct JudgingPaths {
 /// Judges the contestant's transfer list against the test and returns the outcome, whose
 /// detail names each file by its fileLabel() (standard input as "standard input"). A test or a
 /// jury's file that cannot be opened, or a jury's file that is a directory, is a judge-side
-/// failure; a contestant's file that cannot be opened is kNoAnswer, as it is for clearjudge.
+/// failure; a contestant's file that cannot be opened is kNoAnswer, as it is for clearjudge;
+/// one that settles every account but goes on after its last transfer is kMalformedAnswer.
 /// Nothing is written anywhere.
 checker::Outcome judgeFiles(const JudgingPaths& paths);
 

@@ -200,6 +200,23 @@ bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t b
   return true;
 }
 
+bool readAnswerEnd(NumberReader& answer, Outcome& outcome, const FileLabels& labels) {
+  switch (answer.readEnd()) {
+    case ReadStatus::kEnd:
+      return true;
+    case ReadStatus::kNotANumber: {
+      const BadToken token(answer);
+      return decide(outcome, Finding::kMalformedAnswer,
+                    "extra output after the transfers: '%s' at byte %llu", token.text,
+                    asULL(token.at));
+    }
+    case ReadStatus::kIoError:
+    case ReadStatus::kNumber:
+      break;
+  }
+  return readFailed(outcome, labels.answer, answer);
+}
+
 namespace {
 
 // Each list gets its reader in a frame of its own, so that the two buffers share the stack.
@@ -211,15 +228,21 @@ namespace {
 
 [[gnu::noinline]] bool judgeAnswer(ByteSource& source, AccountTable& accounts,
                                    std::int32_t bankCount, Outcome& outcome,
-                                   const FileLabels& labels) {
+                                   const FileLabels& labels, AnswerRest rest) {
   NumberReader answer(source);
-  return applyTransfers(answer, accounts, bankCount, outcome, labels);
+  if (!applyTransfers(answer, accounts, bankCount, outcome, labels)) return false;
+  // Only an answer that would be accepted is read on: one that leaves an account unclean is
+  // wrong whatever follows it.
+  if (rest == AnswerRest::kMustBeSpace && allClean(accounts, bankCount)) {
+    return readAnswerEnd(answer, outcome, labels);
+  }
+  return true;
 }
 
 }  // namespace
 
 Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int answerError,
-              const FileLabels& labels) {
+              const FileLabels& labels, AnswerRest rest) {
   Outcome outcome;
   std::int32_t bankCount = 0;
   if (!loadTest(test, accounts, bankCount, outcome, labels)) return outcome;
@@ -230,7 +253,7 @@ Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int 
            std::strerror(answerError != 0 ? answerError : ENOENT));
     return outcome;
   }
-  if (!judgeAnswer(*answer, accounts, bankCount, outcome, labels)) return outcome;
+  if (!judgeAnswer(*answer, accounts, bankCount, outcome, labels, rest)) return outcome;
 
   if (const std::int32_t bank = firstUncleanBank(accounts, bankCount); bank != 0) {
     const Account& a = accounts[static_cast<unsigned>(bank)];

@@ -23,7 +23,8 @@ enum class Finding {
   kUncleanAccount,   // every transfer valid, but some account is not clean
   kNoAnswer,         // the answer file could not be opened
   kMalformedAnswer,  // no readable transfer count, or the answer ends or stops being numbers
-                     // before its last transfer
+                     // before its last transfer, or (judged with AnswerRest::kMustBeSpace)
+                     // goes on after it
   kJudgeFailure,     // the test is malformed, or a file could not be read: no verdict
 };
 
@@ -48,6 +49,14 @@ struct FileLabels {
   const char* answer = "bank.out";
 };
 
+/// What is made of the answer's bytes after its M-th transfer. clearjudge never reads them;
+/// the judges' adapters follow the judges' convention that an accepted output holds nothing
+/// more, so an answer that would be accepted is read on to its end.
+enum class AnswerRest {
+  kUnread,       // nothing after the M-th transfer is read
+  kMustBeSpace,  // an answer that settles every account must end in white space only
+};
+
 /// Reads the bank count N and the debts up to the terminator (a debt whose payer is 0) into
 /// `accounts`, as gross sums, and stores N in `bankCount`. Returns false, with a judge-side
 /// failure in `outcome`, when the count is missing or above kMaxBank, a debt is cut short or
@@ -64,11 +73,17 @@ bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCou
 bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t bankCount,
                     Outcome& outcome, const FileLabels& labels = {});
 
+/// Reads the answer on from where its M-th transfer ended. Returns true when nothing but
+/// white space is left before its end (or a byte 26); false, with kMalformedAnswer naming the
+/// byte where the extra token begins, or a judge-side failure when the file cannot be read.
+bool readAnswerEnd(NumberReader& answer, Outcome& outcome, const FileLabels& labels = {});
+
 /// Judges the answer against the test, using `accounts` as its table. `answer` is null when
 /// the answer file could not be opened; `answerError` is then the errno of that opening.
-/// Messages name the files by `labels`.
+/// Messages name the files by `labels`; `rest` says whether the answer may go on after its
+/// last transfer.
 Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int answerError = 0,
-              const FileLabels& labels = {});
+              const FileLabels& labels = {}, AnswerRest rest = AnswerRest::kUnread);
 
 }  // namespace checker
 

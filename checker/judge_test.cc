@@ -7,12 +7,13 @@
 namespace checker {
 namespace {
 
-Outcome judgeText(const std::string& test, const std::string* answer, std::size_t piece) {
+Outcome judgeText(const std::string& test, const std::string* answer, std::size_t piece,
+                  AnswerRest rest = AnswerRest::kUnread) {
   static AccountTable accounts;
   MemorySource testSource(test, piece);
-  if (answer == nullptr) return judge(testSource, nullptr, accounts, ENOENT);
+  if (answer == nullptr) return judge(testSource, nullptr, accounts, ENOENT, {}, rest);
   MemorySource answerSource(*answer, piece);
-  return judge(testSource, &answerSource, accounts);
+  return judge(testSource, &answerSource, accounts, 0, {}, rest);
 }
 
 constexpr Finding kOk = Finding::kSettled;
@@ -96,6 +97,41 @@ TEST(Judge, DecidesEveryCaseTheSameWhereverThePiecesBreak) {
     const std::string answer = c.answer != nullptr ? c.answer : "";
     for (std::size_t piece : {MemorySource::kWhole, std::size_t{1}, std::size_t{5}}) {
       const Outcome outcome = judgeText(c.test, c.answer != nullptr ? &answer : nullptr, piece);
+      SCOPED_TRACE(testing::Message()
+                   << "test \"" << c.test << "\", answer \"" << (c.answer ? c.answer : "(none)")
+                   << "\", pieces of " << piece << ": " << outcome.detail);
+      EXPECT_EQ(outcome.finding, c.finding);
+      EXPECT_NE(std::string(outcome.detail).find(c.detail), std::string::npos);
+    }
+  }
+}
+
+// The judges' adapters read an answer that would be accepted on to its end.
+// clang-format off
+const Case kRestCases[] = {
+  // test                              answer                         finding   detail
+  {kChain,                             "1 1 3 10 \t\r\n",              kOk,      "settled"},
+  {kChain,                             "1 1 3 10 \x1a junk",           kOk,      "settled"},  // byte 26 ends it
+  {kChain,                             "1 1 3 10\r\nhello",            kMalformed, "extra output after the transfers: 'hello' at byte 10"},
+  {kChain,                             "1 1 3 10 42",                 kMalformed, "'42' at byte 9"},  // a number too
+  {kChain,                             "1 1 3 10 -",                  kMalformed, "'-' at byte 9"},
+  {kChain,                             "1 1 3 10 \xe9t\xe9",            kMalformed, "'?t?' at byte 9"},
+  {kChain,                             "1 1 3 10 abcdefghijklmnopqrstuvwxyz0123456789", kMalformed, "'abcdefghijklmnopqrstuvwxyz0123' at byte 9"},  // cut
+  {"0 0",                              "0 x",                         kMalformed, "'x' at byte 2"},
+  {kChain,                             "2 1 2 10 2 3 10 junk",        kUnclean, "bank 2"},  // wrong whatever follows
+  {kChain,                             "1 1 4 10 junk",               kInvalid, "transfer 1"},
+  {kChain,                             "2 1 3 10",                    kMalformed, "transfer 2 of 2"},
+  {kChain,                             nullptr,                       Finding::kNoAnswer, "bank.out"},
+  {"3 1 2 x",                          "0 junk",                      kFailure, "bank.inp"},
+};
+// clang-format on
+
+TEST(Judge, AnswerThatWouldBeAcceptedMustEndInWhiteSpaceWhenAsked) {
+  for (const Case& c : kRestCases) {
+    const std::string answer = c.answer != nullptr ? c.answer : "";
+    for (std::size_t piece : {MemorySource::kWhole, std::size_t{1}, std::size_t{5}}) {
+      const Outcome outcome = judgeText(c.test, c.answer != nullptr ? &answer : nullptr, piece,
+                                        AnswerRest::kMustBeSpace);
       SCOPED_TRACE(testing::Message()
                    << "test \"" << c.test << "\", answer \"" << (c.answer ? c.answer : "(none)")
                    << "\", pieces of " << piece << ": " << outcome.detail);

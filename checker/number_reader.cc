@@ -189,6 +189,16 @@ ReadStatus NumberReader::readIntPlain(std::int32_t& value) {
   return ReadStatus::kNumber;
 }
 
+ReadStatus NumberReader::readEnd() {
+  marks_ = 0;
+  sign_ = '\0';
+  for (;;) {
+    if (pos_ == end_ && !refill()) return endStatus();
+    if (!isSpace(static_cast<unsigned char>(*pos_))) return ReadStatus::kNotANumber;
+    ++pos_;
+  }
+}
+
 void NumberReader::takeToken(char* out, std::size_t capacity) {
   marks_ = 0;
   if (capacity == 0) return;

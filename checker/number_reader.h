@@ -63,6 +63,11 @@ class NumberReader {
   /// three were read, or else the status of the first that was not, those before it stored.
   ReadStatus readThree(std::int32_t& first, std::int32_t& second, std::int32_t& third);
 
+  /// Skips white space and returns kEnd when the input ends there (its end, or a byte 26);
+  /// kNotANumber when any other byte comes first, a digit too, which is then the next unread
+  /// (offset() tells where it is, takeToken takes its token); kIoError when the source fails.
+  ReadStatus readEnd();
+
   /// The offset in the input of the next byte to be read.
   std::uint64_t offset() const {
     return consumedBefore_ + static_cast<std::uint64_t>(pos_ - buffer_.data());

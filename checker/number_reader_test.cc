@@ -282,6 +282,70 @@ std::string numberLines(std::size_t size) {
   return s;
 }
 
+// How many numbers `text` holds, which reads as numbers up to its end.
+int numberCount(const std::string& text) {
+  MemorySource source(text);
+  return static_cast<int>(readAll(source).numbers.size());
+}
+
+TEST(NumberReader, ReadEndSkipsWhiteSpaceToTheEndOrTheNextByte) {
+  const std::string lines = numberLines(3000);
+  struct EndCase {
+    std::string input;
+    int numbers;  // read first, three at a time while three are left
+    ReadStatus status;
+    std::uint64_t offset;
+    const char* token;  // taken after kNotANumber
+  };
+  // clang-format off
+  const EndCase cases[] = {
+    // input                            numbers               status  offset  token
+    {"",                                0,                    kEnd,   0,      ""},
+    {"1 2 3 \t\r\n\v\f",                3,                    kEnd,   11,     ""},  // every white space
+    {"1 2 3",                           3,                    kEnd,   5,      ""},  // ends in a number
+    {"1 2 3 \x1a x",                    3,                    kEnd,   6,      ""},  // byte 26 ends it
+    {"1 2 3\r\nhello",                  3,                    kBad,   7,      "hello"},
+    {"1 2 3 42",                        3,                    kBad,   6,      "42"},  // a number counts
+    {"1 2 3  +7",                       3,                    kBad,   7,      "+7"},  // its sign once
+    {"1 -",                             1,                    kBad,   2,      "-"},
+    {"1 2 3 \0"s,                       3,                    kBad,   6,      "?"},
+    {std::string(200, ' ') + "x",       0,                    kBad,   200,    "x"},  // past a block
+    {lines + "end",                     numberCount(lines),   kBad,   3000,   "end"},  // after the fast path
+    {lines,                             numberCount(lines),   kEnd,   3000,   ""},
+  };
+  // clang-format on
+  for (const EndCase& c : cases) {
+    for (std::size_t piece : {MemorySource::kWhole, std::size_t{1}, std::size_t{3}}) {
+      SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 40) << "\", pieces of "
+                                      << piece);
+      MemorySource source(c.input, piece);
+      NumberReader reader(source);
+      std::int32_t v[3];
+      for (int left = c.numbers; left > 0; left -= left >= 3 ? 3 : 1) {
+        ASSERT_EQ(left >= 3 ? reader.readThree(v[0], v[1], v[2]) : reader.readInt(v[0]),
+                  ReadStatus::kNumber);
+      }
+      EXPECT_EQ(reader.readEnd(), c.status);
+      EXPECT_EQ(reader.offset(), c.offset);
+      if (c.status == kBad) {
+        EXPECT_EQ(reader.tokenOffset(), c.offset);
+        char token[31];
+        reader.takeToken(token, sizeof token);
+        EXPECT_STREQ(token, c.token);
+      }
+    }
+  }
+}
+
+TEST(NumberReader, ReadEndReportsAFailedRead) {
+  FailingSource source("1 2 3 ");
+  NumberReader reader(source);
+  std::int32_t v = 0;
+  ASSERT_EQ(reader.readThree(v, v, v), ReadStatus::kNumber);
+  EXPECT_EQ(reader.readEnd(), ReadStatus::kIoError);
+  EXPECT_EQ(reader.ioError(), EIO);
+}
+
 TEST(NumberReaderFastPath, EveryLengthAtEveryOffsetAroundTheBufferEnd) {
   // Numbers of one length, one byte apart, from a little before the end of the first fill to a
   // little after it, behind a run of short numbers that keeps the fast path going; shifted by

@@ -4,7 +4,8 @@
 // pieces. Account records outside the test's banks must stay untouched.
 //
 // Input: one byte of settings (bit 0: there is no answer file; bit 1: the test's source fails
-// with an I/O error at its end; bit 2: so does the answer's), two piece sizes, then the test,
+// with an I/O error at its end; bit 2: so does the answer's; bit 3: an answer that would be
+// accepted must end in white space, as the adapters judge it), two piece sizes, then the test,
 // then "@@" and the answer (no "@@": the answer is empty).
 
 #include <algorithm>
@@ -43,7 +44,7 @@ struct Expected {
 
 // The rules of judging, as plainly as they can be put, over the reference reader.
 Expected referenceJudge(std::string_view test, std::optional<std::string_view> answer,
-                        bool testFails, bool answerFails) {
+                        bool testFails, bool answerFails, checker::AnswerRest rest) {
   ReferenceReader t(test, testFails);
   std::int32_t n = 0;
   if (t.readInt(n) != ReadStatus::kNumber) return {Finding::kJudgeFailure, 0};
@@ -99,6 +100,9 @@ Expected referenceJudge(std::string_view test, std::optional<std::string_view> a
   for (std::size_t b = 1; b < debit.size(); ++b) {
     if (debit[b] != 0 || credit[b] != 0) return {Finding::kUncleanAccount, banks};
   }
+  if (rest == checker::AnswerRest::kMustBeSpace) {
+    if (const ReadStatus s = a.readEnd(); s != ReadStatus::kEnd) return answerFault(s);
+  }
   return {Finding::kSettled, banks};
 }
 
@@ -139,11 +143,12 @@ std::size_t firstTouchedOutside(std::int32_t touchedBanks) {
 }
 
 checker::Outcome runJudge(std::string_view test, std::optional<std::string_view> answer,
-                          bool testFails, bool answerFails, std::span<const std::size_t> sizes) {
+                          bool testFails, bool answerFails, checker::AnswerRest rest,
+                          std::span<const std::size_t> sizes) {
   fuzz::PieceSource testSource(test, sizes, testFails);
-  if (!answer) return checker::judge(testSource, nullptr, accounts, ENOENT);
+  if (!answer) return checker::judge(testSource, nullptr, accounts, ENOENT, {}, rest);
   fuzz::PieceSource answerSource(*answer, sizes, answerFails);
-  return checker::judge(testSource, &answerSource, accounts);
+  return checker::judge(testSource, &answerSource, accounts, 0, {}, rest);
 }
 
 [[noreturn, gnu::format(printf, 1, 2)]] void fail(const char* format, ...) {
@@ -183,6 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool noAnswer = (settings & 1u) != 0;
   const bool testFails = (settings & 2u) != 0;
   const bool answerFails = (settings & 4u) != 0;
+  const checker::AnswerRest rest =
+      (settings & 8u) != 0 ? checker::AnswerRest::kMustBeSpace : checker::AnswerRest::kUnread;
 
   const std::string_view bytes = input.rest();
   const std::size_t split = bytes.find(kSplit);
@@ -192,10 +199,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     answer = split == std::string_view::npos ? std::string_view() : bytes.substr(split + 2);
   }
 
-  const Expected expected = referenceJudge(test, answer, testFails, answerFails);
+  const Expected expected = referenceJudge(test, answer, testFails, answerFails, rest);
 
   resetAccounts();
-  const checker::Outcome whole = runJudge(test, answer, testFails, answerFails, {});
+  const checker::Outcome whole = runJudge(test, answer, testFails, answerFails, rest, {});
   if (whole.finding != expected.finding) {
     fail("the finding is %s, the reference says %s", findingName(whole.finding),
          findingName(expected.finding));
@@ -206,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   resetAccounts();
-  const checker::Outcome inPieces = runJudge(test, answer, testFails, answerFails, cut);
+  const checker::Outcome inPieces = runJudge(test, answer, testFails, answerFails, rest, cut);
   if (inPieces.finding != whole.finding || std::strcmp(inPieces.detail, whole.detail) != 0) {
     fail("read in pieces: '%s'; read whole: '%s'", inPieces.detail, whole.detail);
   }

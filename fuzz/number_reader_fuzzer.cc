@@ -1,11 +1,13 @@
-// Reads arbitrary bytes with the checker's reader, a number or a triple at a time, the bytes
-// arriving in pieces of sizes the fuzzer chooses, and compares every read with the
-// byte-by-byte reference: the status, the values, and the offset where the next read begins.
+// Reads arbitrary bytes with the checker's reader, a number or a triple at a time or up to
+// the end of white space, the bytes arriving in pieces of sizes the fuzzer chooses, and
+// compares every read with the byte-by-byte reference: the status, the values, and the offset
+// where the next read begins.
 //
 // Input: one byte of settings (bits 0-2: how many piece sizes follow, less one; bit 3: the
 // source fails with an I/O error at its end instead of ending; bits 4-5: the capacity for the
 // token taken after a failed read), then the piece sizes, one byte each, then a byte whose
-// bits, in turn, say which reads are of a triple, then the bytes read.
+// bits, in turn, say which reads are of a triple, then one whose bits say which reads look
+// for the end instead (readEnd), then the bytes read.
 
 #include <array>
 #include <cstddef>
@@ -48,23 +50,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t tokenCapacity = kTokenCapacities[(settings >> 4) & 3u];
 
   const std::uint8_t triples = input.takeByte();
+  const std::uint8_t ends = input.takeByte();
 
   fuzz::PieceSource source(input.rest(), std::span(sizes.data(), sizeCount), failsAtEnd);
   checker::NumberReader reader(source);
   fuzz::ReferenceReader reference(input.rest(), failsAtEnd);
 
   // A read that fails either consumes a sign or fails again at the same place, so the loop
-  // ends at the second failure in a row, after at most twice as many reads as there are bytes.
+  // ends at the second failure in a row, after at most twice as many reads as there are bytes
+  // (a look for the end that does not find it consumes only white space, and fails).
   ReadStatus previous = ReadStatus::kNumber;
   ReadStatus status = ReadStatus::kNumber;
   for (int read = 1; status == ReadStatus::kNumber || previous == ReadStatus::kNumber; ++read) {
     previous = status;
     const bool triple = ((triples >> (read % 8)) & 1u) != 0;
+    const bool end = ((ends >> (read % 8)) & 1u) != 0;
     std::array<std::int32_t, 3> values;  // a failed read must leave them as they were
     values.fill(0x5eed);
     std::array<std::int32_t, 3> wanted = values;
     ReadStatus wantedStatus;
-    if (triple) {
+    if (end) {
+      status = reader.readEnd();
+      wantedStatus = reference.readEnd();
+    } else if (triple) {
       status = reader.readThree(values[0], values[1], values[2]);
       wantedStatus = reference.readThree(wanted[0], wanted[1], wanted[2]);
     } else {

@@ -60,6 +60,15 @@ class ReferenceReader {
     return Status::kNumber;
   }
 
+  /// White space up to the end, as NumberReader::readEnd defines it: kEnd there, kNotANumber
+  /// at any other byte, which stays unread.
+  Status readEnd() {
+    sign_ = '\0';
+    while (pos_ < data_.size() && isSpace(data_[pos_])) ++pos_;
+    if (pos_ == data_.size()) return endStatus();
+    return Status::kNotANumber;
+  }
+
   std::uint64_t offset() const { return pos_; }
   std::uint64_t tokenOffset() const { return pos_ - (sign_ != '\0' ? 1 : 0); }
 
