@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Builds the task's packages for contest judges from the kit's programs and sources.
+
+Usage: assemble.py --out DIR --testmaker PROGRAM --input-validator SOURCE
+                   --output-validator SOURCE... --accepted SOURCE --wrong-answer SOURCE...
+                   --cms-checker PROGRAM [--pdflatex PROGRAM]
+
+Writes into DIR, replacing what an earlier run left there:
+  bankclearing/      the problem package (legacy version of the format): problem.yaml, the
+                     statement, data/sample and data/secret, the validators and submissions
+                     as sources
+  bankclearing.zip   the same folder as a zip archive, its files at the top level
+  cms/bankclearing/  the CMS task folder (Italian YAML format) over the same tests, with the
+                     statement as a PDF and the static checker program
+
+The tests are written by the test maker into a scratch folder. Every run over the same inputs
+gives the same bytes: files are taken in sorted order, the archive's entries carry one fixed
+time stamp and fixed modes, and the PDF holds no date.
+"""
+
+import argparse
+import os
+import shutil
+import string
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+STATEMENT = os.path.join(HERE, "statement")
+PACKAGE_NAME = "bankclearing"
+
+# The archive's time stamp: 2000-01-01 00:00:00, or SOURCE_DATE_EPOCH when the build sets it.
+DEFAULT_EPOCH = 946684800
+
+
+def fail(message):
+    sys.exit("assemble.py: " + message)
+
+
+def copy(source, target, executable=False):
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    shutil.copyfile(source, target)
+    os.chmod(target, 0o755 if executable else 0o644)
+
+
+def make_tests(testmaker, scratch):
+    """Runs the test maker; returns the (name, .in path, .ans path) lists of sample and secret."""
+    folder = os.path.join(scratch, "tests")
+    subprocess.run([testmaker, folder], check=True)
+    groups = {}
+    for group in ("sample", "secret"):
+        directory = os.path.join(folder, group)
+        names = sorted(f[:-3] for f in os.listdir(directory) if f.endswith(".in"))
+        if not names:
+            fail("the test maker wrote no %s tests" % group)
+        for name in names:
+            if not os.path.isfile(os.path.join(directory, name + ".ans")):
+                fail("test %s/%s has no .ans" % (group, name))
+        groups[group] = [(n, os.path.join(directory, n + ".in"),
+                          os.path.join(directory, n + ".ans")) for n in names]
+    return groups
+
+
+def build_problem_package(root, args, tests):
+    copy(os.path.join(HERE, "problem.yaml"), os.path.join(root, "problem.yaml"))
+    copy(os.path.join(STATEMENT, "problem.en.tex"),
+         os.path.join(root, "problem_statement", "problem.en.tex"))
+    for group, cases in tests.items():
+        for name, infile, ansfile in cases:
+            copy(infile, os.path.join(root, "data", group, name + ".in"))
+            copy(ansfile, os.path.join(root, "data", group, name + ".ans"))
+    copy(args.input_validator,
+         os.path.join(root, "input_validators", os.path.basename(args.input_validator)))
+    for source in args.output_validator:
+        copy(source, os.path.join(root, "output_validators", "clearjudge",
+                                  os.path.basename(source)))
+    copy(args.accepted, os.path.join(root, "submissions", "accepted",
+                                     os.path.basename(args.accepted)))
+    for source in args.wrong_answer:
+        copy(source, os.path.join(root, "submissions", "wrong_answer", os.path.basename(source)))
+
+
+def files_under(root):
+    """Every file under root as a path relative to it, with / separators, in sorted order."""
+    found = []
+    for folder, subfolders, files in os.walk(root):
+        subfolders.sort()
+        for name in files:
+            found.append(os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/"))
+    return sorted(found)
+
+
+def write_zip(root, target, epoch):
+    stamp = max(epoch, 315532800)  # a zip time stamp cannot lie before 1980
+    date_time = time.gmtime(stamp)[:6]
+    with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name in files_under(root):
+            path = os.path.join(root, name)
+            entry = zipfile.ZipInfo(name, date_time)
+            entry.compress_type = zipfile.ZIP_DEFLATED
+            entry.create_system = 3  # Unix, so that the mode below is honoured
+            mode = 0o755 if os.access(path, os.X_OK) else 0o644
+            entry.external_attr = (0o100000 | mode) << 16
+            with open(path, "rb") as data:
+                archive.writestr(entry, data.read(), compresslevel=9)
+
+
+def build_statement_pdf(pdflatex, samples, target, scratch, epoch):
+    work = os.path.join(scratch, "statement")
+    os.makedirs(work)
+    for name in ("statement.tex", "problem.en.tex"):
+        shutil.copyfile(os.path.join(STATEMENT, name), os.path.join(work, name))
+    with open(os.path.join(work, "samples.tex"), "w", encoding="ascii", newline="\n") as out:
+        for number, (name, infile, ansfile) in enumerate(samples, start=1):
+            shutil.copyfile(infile, os.path.join(work, "sample%d.in" % number))
+            shutil.copyfile(ansfile, os.path.join(work, "sample%d.ans" % number))
+            out.write("\\sample{%d}{sample%d.in}{sample%d.ans}\n" % (number, number, number))
+    env = dict(os.environ, SOURCE_DATE_EPOCH=str(epoch), FORCE_SOURCE_DATE="1")
+    result = subprocess.run(
+        [pdflatex, "-interaction=nonstopmode", "-halt-on-error", "statement.tex"],
+        cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+        errors="replace")
+    if result.returncode != 0:
+        sys.stderr.write(result.stdout)
+        fail("pdflatex could not set the statement")
+    copy(os.path.join(work, "statement.pdf"), target)
+
+
+def build_cms_task(root, args, tests, scratch, epoch):
+    cases = tests["sample"] + tests["secret"]
+    with open(os.path.join(HERE, "task.yaml.in"), encoding="utf-8") as template:
+        task = string.Template(template.read()).substitute(
+            n_input=len(cases),
+            public_testcases=", ".join(str(i) for i in range(len(tests["sample"]))))
+    os.makedirs(root)
+    with open(os.path.join(root, "task.yaml"), "w", encoding="utf-8", newline="\n") as out:
+        out.write(task)
+    for number, (name, infile, ansfile) in enumerate(cases):
+        copy(infile, os.path.join(root, "input", "input%d.txt" % number))
+        copy(ansfile, os.path.join(root, "output", "output%d.txt" % number))
+    for name, infile, ansfile in tests["sample"]:
+        copy(infile, os.path.join(root, "att", name + ".in"))
+        copy(ansfile, os.path.join(root, "att", name + ".out"))
+    copy(args.cms_checker, os.path.join(root, "check", "checker"), executable=True)
+    copy(args.accepted, os.path.join(root, "sol", os.path.basename(args.accepted)))
+    build_statement_pdf(args.pdflatex, tests["sample"],
+                        os.path.join(root, "statement", "statement.pdf"), scratch, epoch)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--testmaker", required=True)
+    parser.add_argument("--input-validator", required=True)
+    parser.add_argument("--output-validator", required=True, nargs="+")
+    parser.add_argument("--accepted", required=True)
+    parser.add_argument("--wrong-answer", required=True, nargs="+")
+    parser.add_argument("--cms-checker", required=True)
+    parser.add_argument("--pdflatex", default="pdflatex")
+    args = parser.parse_args()
+
+    epoch = int(os.environ.get("SOURCE_DATE_EPOCH", DEFAULT_EPOCH))
+    package = os.path.join(args.out, PACKAGE_NAME)
+    archive = package + ".zip"
+    cms = os.path.join(args.out, "cms", PACKAGE_NAME)
+    for old in (package, cms):
+        shutil.rmtree(old, ignore_errors=True)
+    if os.path.exists(archive):
+        os.remove(archive)
+    os.makedirs(args.out, exist_ok=True)
+
+    with tempfile.TemporaryDirectory(dir=args.out) as scratch:
+        tests = make_tests(args.testmaker, scratch)
+        build_problem_package(package, args, tests)
+        write_zip(package, archive, epoch)
+        build_cms_task(cms, args, tests, scratch, epoch)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,282 @@
+#!/usr/bin/env python3
+"""Checks the built packages as the judges that import them would use them.
+
+Usage: check_packages.py --packages DIR --work DIR [--cxx COMPILER] CHECK
+
+DIR holds what assemble.py wrote (bankclearing/, bankclearing.zip, cms/bankclearing/). The
+programs of the problem package are compiled from the package's own sources the way a judge
+compiles them (every .cc file of a program's folder together, no build system) into the work
+folder by the check `compile`, which the other checks need first. Each program then runs in a
+fresh temporary folder. The checks:
+
+  compile       every program of the package compiles with -O2 -std=gnu++20 (the output
+                validator also with -std=gnu++23, as problemtools compiles it)
+  tree          the package's layout, problem.yaml, and the zip holding the same files
+  inputs        the input validator accepts every test
+  answers       the output validator accepts every jury answer
+  submissions   the accepted submission is accepted on every test; each wrong answer is
+                rejected on at least one test and never makes the validator fail
+  cms           the CMS task folder's layout, and the reference solution, run on its files
+                as CMS runs it, accepted by the checker on every test
+"""
+
+import argparse
+import concurrent.futures
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+PACKAGE = "bankclearing"
+ACCEPTED = 42
+REJECTED = 43
+# problemtools passes the output validator flags of its own; it must ignore them.
+EXTRA_VALIDATOR_ARGS = ["case_sensitive", "space_change_sensitive"]
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def listing(folder):
+    return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+
+
+def read(path):
+    with open(path, "rb") as data:
+        return data.read()
+
+
+def programs(package):
+    """(name, source folder or file) of every program the judge compiles from the package."""
+    found = [("input-validator-" + f, os.path.join(package, "input_validators", f))
+             for f in listing(os.path.join(package, "input_validators"))]
+    found.append(("output-validator", os.path.join(package, "output_validators", "clearjudge")))
+    for verdict in ("accepted", "wrong_answer"):
+        folder = os.path.join(package, "submissions", verdict)
+        found += [("%s-%s" % (verdict, f), os.path.join(folder, f)) for f in listing(folder)]
+    return found
+
+
+def sources(path):
+    if os.path.isdir(path):
+        return [os.path.join(path, f) for f in listing(path) if f.endswith(".cc")]
+    return [path]
+
+
+def binary(work, name):
+    return os.path.join(work, re.sub(r"\.cc$", "", name))
+
+
+def compile_all(args, package):
+    jobs = [(binary(args.work, name), sources(path), "gnu++20") for name, path in
+            programs(package)]
+    jobs.append((None, sources(os.path.join(package, "output_validators", "clearjudge")),
+                 "gnu++23"))
+    os.makedirs(args.work, exist_ok=True)
+
+    def build(job):
+        target, files, standard = job
+        output = ["-o", target] if target else ["-fsyntax-only"]
+        command = [args.cxx, "-O2", "-std=" + standard, "-static"] + files + output
+        result = subprocess.run(command, capture_output=True, text=True, errors="replace")
+        return command, result
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        for command, result in pool.map(build, jobs):
+            if not check(result.returncode == 0, "compile failed: " + " ".join(command)):
+                sys.stderr.write(result.stderr)
+
+
+def tests(package):
+    """(group, name, .in path, .ans path) of every test, sample first."""
+    found = []
+    for group in ("sample", "secret"):
+        folder = os.path.join(package, "data", group)
+        found += [(group, f[:-3], os.path.join(folder, f), os.path.join(folder, f[:-3] + ".ans"))
+                  for f in listing(folder) if f.endswith(".in")]
+    return found
+
+
+def yaml_fields(path):
+    """The "key: value" lines of a flat YAML file of our own (nested keys as "outer.inner")."""
+    fields, outer = {}, None
+    for line in read(path).decode("utf-8").splitlines():
+        if not line.strip() or line.lstrip().startswith("#"):
+            continue
+        key, _, value = line.strip().partition(":")
+        value = value.strip().strip('"')
+        if line.startswith(" "):
+            fields["%s.%s" % (outer, key)] = value
+        else:
+            outer = key
+            if value:
+                fields[key] = value
+    return fields
+
+
+def check_tree(args, package):
+    check(re.fullmatch(r"[a-z0-9]+", os.path.basename(package)), "folder name not lower-case")
+    check(listing(package) == ["data", "input_validators", "output_validators",
+                               "problem.yaml", "problem_statement", "submissions"],
+          "unexpected top level: %s" % listing(package))
+    fields = yaml_fields(os.path.join(package, "problem.yaml"))
+    check(fields.get("validation") == "custom", "problem.yaml: validation is not custom")
+    check(re.fullmatch(r"[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}", fields.get("uuid", "")),
+          "problem.yaml: no uuid")
+    check(fields.get("name"), "problem.yaml: no name")
+    check(fields.get("limits.memory", "").isdigit(), "problem.yaml: no memory limit")
+    check(listing(os.path.join(package, "problem_statement")) == ["problem.en.tex"],
+          "problem_statement holds more or less than problem.en.tex")
+    statement = read(os.path.join(package, "problem_statement", "problem.en.tex"))
+    check(b"\\problemname{" in statement, "statement has no \\problemname")
+    check(listing(os.path.join(package, "data")) == ["sample", "secret"], "data/ folders")
+    for group in ("sample", "secret"):
+        names = listing(os.path.join(package, "data", group))
+        stems = sorted({n.rsplit(".", 1)[0] for n in names})
+        check(stems and names == sorted([s + ".ans" for s in stems] + [s + ".in" for s in stems]),
+              "data/%s: not NAME.in and NAME.ans pairs: %s" % (group, names))
+    check(listing(os.path.join(package, "input_validators")), "no input validator")
+    check([f for f in listing(os.path.join(package, "output_validators", "clearjudge"))
+           if f.endswith(".cc")], "no output validator source")
+    check(listing(os.path.join(package, "submissions")) == ["accepted", "wrong_answer"],
+          "submissions/ folders")
+    with zipfile.ZipFile(package + ".zip") as archive:
+        names = sorted(archive.namelist())
+        on_disk = sorted(os.path.relpath(os.path.join(d, f), package).replace(os.sep, "/")
+                         for d, _, files in os.walk(package) for f in files)
+        check(names == on_disk, "the zip does not list the folder's files")
+        for name in names:
+            check(archive.read(name) == read(os.path.join(package, name)), "zip: %s differs" % name)
+
+
+def run(command, stdin_path=None, cwd=None):
+    with open(stdin_path or os.devnull, "rb") as stdin:
+        return subprocess.run(command, stdin=stdin, cwd=cwd, capture_output=True)
+
+
+def validate_output(validator, infile, ansfile, output_path):
+    """The output validator's exit status for the output in output_path."""
+    with tempfile.TemporaryDirectory() as feedback:
+        return run([validator, infile, ansfile, feedback + "/"] + EXTRA_VALIDATOR_ARGS,
+                   output_path, cwd=feedback).returncode
+
+
+def check_inputs(args, package):
+    validators = [binary(args.work, "input-validator-" + f)
+                  for f in listing(os.path.join(package, "input_validators"))]
+    for group, name, infile, _ in tests(package):
+        for validator in validators:
+            with tempfile.TemporaryDirectory() as cwd:
+                result = run([validator], infile, cwd)
+            check(result.returncode == ACCEPTED, "%s/%s.in rejected (%d): %s" % (
+                group, name, result.returncode, result.stdout + result.stderr))
+
+
+def check_answers(args, package):
+    validator = binary(args.work, "output-validator")
+    for group, name, infile, ansfile in tests(package):
+        status = validate_output(validator, infile, ansfile, ansfile)
+        check(status == ACCEPTED, "%s/%s.ans not accepted (exit %d)" % (group, name, status))
+
+
+def verdicts(program, validator, cases):
+    """The output validator's exit status on each test, or "crash" where the program failed."""
+    found = []
+    for group, name, infile, ansfile in cases:
+        with tempfile.TemporaryDirectory() as cwd:
+            output = os.path.join(cwd, "team.out")
+            with open(infile, "rb") as stdin, open(output, "wb") as stdout:
+                status = subprocess.run([program], stdin=stdin, stdout=stdout, cwd=cwd).returncode
+            found.append("crash" if status != 0 else
+                         validate_output(validator, infile, ansfile, output))
+    return found
+
+
+def check_submissions(args, package):
+    validator = binary(args.work, "output-validator")
+    cases = tests(package)
+    for verdict in ("accepted", "wrong_answer"):
+        for source in listing(os.path.join(package, "submissions", verdict)):
+            found = verdicts(binary(args.work, "%s-%s" % (verdict, source)), validator, cases)
+            if verdict == "accepted":
+                check(all(v == ACCEPTED for v in found), "%s: %s" % (source, found))
+            else:
+                check(REJECTED in found and set(found) <= {ACCEPTED, REJECTED},
+                      "wrong answer %s: %s" % (source, found))
+
+
+def check_cms(args, package):
+    task = os.path.join(os.path.dirname(package), "cms", PACKAGE)
+    check(listing(task) == ["att", "check", "input", "output", "sol", "statement", "task.yaml"],
+          "CMS folder: %s" % listing(task))
+    fields = yaml_fields(os.path.join(task, "task.yaml"))
+    check(re.fullmatch(r"[A-Za-z0-9_-]+", fields.get("name", "")), "task.yaml: name")
+    for key, value in (("infile", "bank.inp"), ("outfile", "bank.out"),
+                       ("token_mode", "disabled"), ("primary_language", "en")):
+        check(fields.get(key) == value, "task.yaml: %s is not %s" % (key, value))
+    check(fields.get("memory_limit", "").isdigit(), "task.yaml: memory_limit not an integer")
+    check(float(fields.get("time_limit", "0")) > 0, "task.yaml: no time_limit")
+    cases = tests(package)
+    count = int(fields.get("n_input", "-1"))
+    check(count == len(cases), "n_input %d, tests %d" % (count, len(cases)))
+    check(listing(os.path.join(task, "input")) == sorted("input%d.txt" % i for i in range(count)),
+          "input/ not input0.txt... numbered from 0")
+    check(listing(os.path.join(task, "output")) == sorted("output%d.txt" % i for i in
+                                                          range(count)), "output/ numbering")
+    samples = [c for c in cases if c[0] == "sample"]
+    public = [int(i) for i in fields.get("public_testcases", "").split(",") if i.strip()]
+    check(public == list(range(len(samples))), "public_testcases do not name the samples")
+    check(len(listing(os.path.join(task, "att"))) == 2 * len(samples), "att/: not the samples")
+    check(read(os.path.join(task, "statement", "statement.pdf")).startswith(b"%PDF-"),
+          "statement/statement.pdf is not a PDF")
+    check(listing(os.path.join(task, "sol")), "sol/ is empty")
+    checker = os.path.join(task, "check", "checker")
+    check(os.access(checker, os.X_OK), "check/checker is not executable")
+    solution = binary(args.work, "accepted-" + listing(os.path.join(package, "submissions",
+                                                                       "accepted"))[0])
+    for number, (group, name, infile, ansfile) in enumerate(cases):
+        given = os.path.join(task, "input", "input%d.txt" % number)
+        expected = os.path.join(task, "output", "output%d.txt" % number)
+        check(read(given) == read(infile) and read(expected) == read(ansfile),
+              "input%d/output%d are not %s/%s" % (number, number, group, name))
+        with tempfile.TemporaryDirectory() as sandbox:
+            with open(os.path.join(sandbox, "bank.inp"), "wb") as copy:
+                copy.write(read(given))
+            solved = run([solution, "--files"], cwd=sandbox)
+            check(solved.returncode == 0, "the reference solution failed on input%d" % number)
+            result = run([checker, given, expected, os.path.join(sandbox, "bank.out")],
+                         cwd=sandbox)
+        lines = result.stderr.decode("ascii", "replace").splitlines()
+        check(result.returncode == 0 and result.stdout.strip() == b"1.0" and lines
+              and lines[0] == "translate:success",
+              "checker on input%d: exit %d, %r %r" % (number, result.returncode,
+                                                      result.stdout, result.stderr))
+
+
+CHECKS = {"compile": compile_all, "tree": check_tree, "inputs": check_inputs,
+          "answers": check_answers, "submissions": check_submissions, "cms": check_cms}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--packages", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--cxx", default="g++")
+    parser.add_argument("check", choices=sorted(CHECKS))
+    args = parser.parse_args()
+    args.work = os.path.abspath(args.work)
+    CHECKS[args.check](args, os.path.abspath(os.path.join(args.packages, PACKAGE)))
+    for failure in failures:
+        print("FAILED: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
