@@ -16,8 +16,9 @@ fresh temporary folder. The checks:
   answers       the output validator accepts every jury answer
   submissions   the accepted submission is accepted on every test; each wrong answer is
                 rejected on at least one test and never makes the validator fail
-  cms           the CMS task folder's layout, and the reference solution, run on its files
-                as CMS runs it, accepted by the checker on every test
+  cms           the CMS task folder's layout; its checker rejecting an empty output with
+                a reason for the admins; the reference solution, run on its files as CMS
+                runs it, accepted by the checker on every test
 """
 
 import argparse
@@ -239,6 +240,17 @@ def check_cms(args, package):
     check(listing(os.path.join(task, "sol")), "sol/ is empty")
     checker = os.path.join(task, "check", "checker")
     check(os.access(checker, os.X_OK), "check/checker is not executable")
+    with tempfile.TemporaryDirectory() as sandbox:
+        empty = os.path.join(sandbox, "user_output.txt")
+        open(empty, "wb").close()
+        given = os.path.join(task, "input", "input0.txt")
+        result = run([checker, given, os.path.join(task, "output", "output0.txt"), empty],
+                     cwd=sandbox)
+    lines = result.stderr.decode("ascii", "replace").splitlines()
+    check(result.returncode == 0 and result.stdout.strip() == b"0.0" and len(lines) == 2
+          and lines[0] == "translate:wrong" and lines[1].startswith("ADMIN_MESSAGE: "),
+          "checker on an empty output: exit %d, %r %r" % (result.returncode, result.stdout,
+                                                         result.stderr))
     solution = binary(args.work, "accepted-" + listing(os.path.join(package, "submissions",
                                                                        "accepted"))[0])
     for number, (group, name, infile, ansfile) in enumerate(cases):
