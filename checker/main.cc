@@ -1,8 +1,8 @@
 // clearjudge: judges the answer "bank.out" to the test "bank.inp" in the current directory and
 // writes the verdict line into "bank.err". Exit status 0 with a verdict; 2, with one line on
-// stderr and an empty "bank.err", when the judge's side is at fault.
+// stderr and an empty "bank.err", when the judge's side is at fault (a "bank.err" that is not a
+// plain file of its own is left as it is, and so is whatever it leads to).
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "judge.h"
+#include "problem_files.h"
 
 namespace {
 
@@ -34,12 +35,13 @@ int failErrno(const char* what, int error) {
 int main() {
   // All three are opened before anything is read, so that a verdict left by an earlier run
   // is gone even when this run fails.
-  const int testFd = ::open("bank.inp", O_RDONLY | O_CLOEXEC);
+  const int testFd = checker::openInput("bank.inp");
   const int testError = errno;
-  const int answerFd = ::open("bank.out", O_RDONLY | O_CLOEXEC);
+  const int answerFd = checker::openInput("bank.out");
   const int answerError = errno;
-  const int verdictFd = ::open("bank.err", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (verdictFd < 0) return failErrno("bank.err: cannot create", errno);
+  char why[160];
+  const int verdictFd = checker::openVerdictFile("bank.err", why);
+  if (verdictFd < 0) return fail(why);
   if (testFd < 0) return failErrno("bank.inp: cannot open", testError);
 
   checker::FdSource test(testFd);

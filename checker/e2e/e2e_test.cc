@@ -9,8 +9,8 @@
 //   expected.status  "0" after a verdict, "2" after a judge-side failure
 //   expected.stderr  for status 2, optional: text that the one stderr line must contain
 //
-// Runs that a folder of plain files cannot describe (directories and devices in place of the
-// problem files, command-line arguments, inputs of megabytes) are in a table below.
+// Runs that a folder of plain files cannot describe (directories in place of the inputs,
+// command-line arguments, inputs of megabytes) are in a table below.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -240,22 +240,6 @@ const TableCase kTableCases[] = {
      },
      {},
      {2, "bank.out", ""}},
-    {"VerdictFileIsADirectory",
-     [](const std::string& d) {
-       put(d, "bank.inp", kOwes10);
-       put(d, "bank.out", "1\r\n1 2 10\r\n");
-       makeDir(d, "bank.err");
-     },
-     {},
-     {2, "bank.err", std::nullopt}},
-    {"VerdictFileOnAFullDisk",
-     [](const std::string& d) {
-       put(d, "bank.inp", kOwes10);
-       put(d, "bank.out", "1\r\n1 2 10\r\n");
-       ASSERT_EQ(symlink("/dev/full", (d + "/bank.err").c_str()), 0);
-     },
-     {},
-     {2, "bank.err", std::nullopt}},
     {"ArgumentsAreIgnoredByAVerdict",
      [](const std::string& d) {
        put(d, "bank.inp", kOwes10);

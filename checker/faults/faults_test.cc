@@ -1,17 +1,22 @@
 // The built clearjudge, run in a fresh directory where the problem files are not plain files:
 // directories, a device that never ends, and pipes whose writer hands the bytes over a few at
-// a time. A failure must be reported (status 2, one stderr line naming the file) and leave no
-// verdict behind; a slow writer must be waited for, never taken as the end.
+// a time; and with a verdict that cannot be written whole. A failure must be reported (status
+// 2, one stderr line naming the file) and leave no verdict behind; a slow writer must be waited
+// for, never taken as the end. (Links, pipes with no writer and the other objects a hostile
+// program can leave in the directory are in planted_test.cc.)
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -53,8 +58,7 @@ void expectFailureNaming(const RunResult& result, const std::string& file) {
 }
 
 // --- Directories and endless devices in place of the problem files ---
-// (A full device or a directory in place of one file, each with a stale verdict, are cases of
-// the end-to-end table.)
+// (A directory in place of one input, with a stale verdict, is a case of the end-to-end table.)
 
 void put(const std::string& dir, const char* name, const std::string& bytes) {
   writeFile(dir + "/" + name, bytes);
@@ -99,23 +103,30 @@ TEST(PlacementTest, AnswerIsAnEndlessDeviceOfZeroBytes) {
 
 // --- Pipes written a few bytes at a time ---
 
-// Writes `bytes` into the named pipe at `path` once the program has opened it, in pieces of
-// `pieceSize` bytes, each only after the reader has taken every byte of the one before, so
-// that no read of the reader can return more than one piece. It stops early when the reader
-// closes the pipe (it need not read what follows the last number it uses), and gives up after a
-// deadline, so that a reader that never comes or stalls cannot hang the test.
+// Writes `bytes` into the named pipe at `path` in pieces of `pieceSize` bytes, each only after
+// the reader has taken every byte of the one before, so that no read of the reader can return
+// more than one piece. The pipe is opened at construction, before the program starts, so that
+// the program's opening finds a writer there; it is opened for reading and writing, which does
+// not wait for a reader. Holding the reading side as well, the writer cannot see the reader
+// close the pipe: it stops when told that the program has ended (the program need not read
+// what follows the last number it uses), and gives up after a deadline, so that a reader that
+// stalls cannot hang the test.
 class SlowWriter {
  public:
-  SlowWriter(std::string path, std::string bytes, std::size_t pieceSize)
-      : thread_([this, path = std::move(path), bytes = std::move(bytes), pieceSize] {
-          ok_ = write(path, bytes, pieceSize);
-        }) {}
+  SlowWriter(const std::string& path, std::string bytes, std::size_t pieceSize)
+      : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)),
+        thread_([this, bytes = std::move(bytes), pieceSize] { ok_ = write(bytes, pieceSize); }) {}
   ~SlowWriter() {
+    programEnded_ = true;
     if (thread_.joinable()) thread_.join();
   }
+  SlowWriter(const SlowWriter&) = delete;
+  SlowWriter& operator=(const SlowWriter&) = delete;
 
-  /// Waits for the writer; false when it gave up or a write failed.
+  /// Tells the writer that the program has ended and waits for it; false when it could not
+  /// open the pipe, gave up, or a write failed.
   bool finish() {
+    programEnded_ = true;
     thread_.join();
     return ok_;
   }
@@ -125,35 +136,24 @@ class SlowWriter {
 
   static void pause() { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
 
-  static bool readerGone(int fd) {
-    pollfd p{fd, POLLOUT, 0};
-    return poll(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
-  }
-
-  static bool write(const std::string& path, const std::string& bytes, std::size_t pieceSize) {
+  bool write(const std::string& bytes, std::size_t pieceSize) {
+    if (fd_ < 0) return false;
     const auto deadline = Clock::now() + std::chrono::seconds(20);
-    int fd;
-    // Opening without blocking fails with ENXIO until the reader has opened its end.
-    while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
-      if (errno != ENXIO || Clock::now() > deadline) return false;
-      pause();
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     bool ok = true;
     for (std::size_t at = 0; ok && at < bytes.size(); at += pieceSize) {
       for (int unread = 1; ok && unread > 0;) {
-        if (readerGone(fd)) return close(fd) == 0;
-        ok = ioctl(fd, FIONREAD, &unread) == 0 && Clock::now() < deadline;
+        ok = ioctl(fd_, FIONREAD, &unread) == 0 && Clock::now() < deadline;
+        if (unread > 0 && programEnded_) return close(fd_) == 0;  // it read all it needed
         if (unread > 0) pause();
       }
       const std::size_t n = std::min(pieceSize, bytes.size() - at);
-      const ssize_t written = ok ? ::write(fd, bytes.data() + at, n) : -1;
-      if (written < 0 && errno == EPIPE) break;  // the reader closed it between the two calls
-      ok = written == static_cast<ssize_t>(n);
+      ok = ok && ::write(fd_, bytes.data() + at, n) == static_cast<ssize_t>(n);
     }
-    return close(fd) == 0 && ok;
+    return close(fd_) == 0 && ok;
   }
 
+  int fd_;
+  std::atomic<bool> programEnded_ = false;
   bool ok_ = false;
   std::thread thread_;
 };
@@ -178,7 +178,7 @@ class PipeTest : public testing::TestWithParam<PipeCase> {};
 
 TEST_P(PipeTest, ShortReadsAreNotTheEnd) {
   const PipeCase& c = GetParam();
-  signal(SIGPIPE, SIG_IGN);  // a write after the reader has gone fails with EPIPE instead
+  if (testsupport::underLauncher()) GTEST_SKIP() << "named pipes are POSIX's; Wine has none";
   ScopedTempDir dir;
   const std::string testPath = dir.path() + "/bank.inp";
   const std::string answerPath = dir.path() + "/bank.out";
@@ -216,5 +216,71 @@ INSTANTIATE_TEST_SUITE_P(Faults, PipeTest, testing::ValuesIn(kPipeCases),
                          [](const testing::TestParamInfo<PipeCase>& row) {
                            return std::string(row.param.name);
                          });
+
+// --- A verdict that cannot be written whole ---
+
+// Runs clearjudge in `dir` with each file it writes limited to `limitBytes` and SIGXFSZ
+// ignored, so that a write beyond the limit fails with EFBIG instead of ending the process.
+// Its stderr comes back through a pipe, as a file would be cut by the same limit; stdin and
+// stdout are /dev/null. Killed after kTimeoutSeconds, like a run of runProgram.
+RunResult runWithFileSizeLimit(const std::string& dir, rlim_t limitBytes) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return {127, "", "testsupport: no pipe\n"};
+  std::string program = kClearjudge;
+  const rlimit limit{limitBytes, limitBytes};
+  const pid_t pid = fork();
+  if (pid == 0) {  // only async-signal-safe calls until the exec
+    char* argv[] = {program.data(), nullptr};
+    const int devNull = open("/dev/null", O_RDWR);
+    if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(devNull, 1) < 0 || dup2(fds[1], 2) < 0 ||
+        chdir(dir.c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0 ||
+        signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+      _exit(127);
+    }
+    execv(argv[0], argv);
+    _exit(127);
+  }
+  close(fds[1]);
+  RunResult result{127, "", ""};
+  if (pid < 0) {
+    close(fds[0]);
+    return result;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd readable{fds[0], POLLIN, 0};
+    if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) == 0) {
+      kill(pid, SIGKILL);
+      result.err += "testsupport: timed out, killed\n";
+      break;
+    }
+    char buffer[4096];
+    const ssize_t got = read(fds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    result.err.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fds[0]);
+  int waitStatus = 0;
+  while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
+  }
+  result.status = WIFSIGNALED(waitStatus) ? 128 + WTERMSIG(waitStatus) : WEXITSTATUS(waitStatus);
+  return result;
+}
+
+TEST(VerdictWriteTest, FailingPartWayLeavesNoPartOfTheVerdict) {
+  if (testsupport::underLauncher()) GTEST_SKIP() << "file size limits are POSIX's";
+  ScopedTempDir dir;
+  put(dir.path(), "bank.inp", kTest);
+  put(dir.path(), "bank.out", kAnswer);
+  put(dir.path(), "bank.err", kNotCleaned);  // stale, and longer than the limit
+  // The first write of the verdict's 14 bytes stores 5 of them; the next one fails.
+  const RunResult result = runWithFileSizeLimit(dir.path(), 5);
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_EQ(result.err, "clearjudge: bank.err: cannot write the verdict: File too large\n");
+  EXPECT_EQ(readFile(dir.path() + "/bank.err"), "");
+}
 
 }  // namespace
