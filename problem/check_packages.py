@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the built packages as the judges that import them would use them.
 
-Usage: check_packages.py --packages DIR --work DIR [--cxx COMPILER] CHECK
+Usage: check_packages.py --packages DIR --work DIR [--cxx COMPILER] [--rebuilt DIR] CHECK
 
 DIR holds what assemble.py wrote (bankclearing/, bankclearing.zip, cms/bankclearing/). The
 programs of the problem package are compiled from the package's own sources the way a judge
@@ -16,6 +16,7 @@ fresh temporary folder. The checks:
   answers       the output validator accepts every jury answer
   submissions   the accepted submission is accepted on every test; each wrong answer is
                 rejected on at least one test and never makes the validator fail
+  reproducible  the packages built a second time into --rebuilt hold the same bytes
   cms           the CMS task folder's layout; its checker rejecting an empty output with
                 a reason for the admins; the reference solution, run on its files as CMS
                 runs it, accepted by the checker on every test
@@ -272,8 +273,26 @@ def check_cms(args, package):
                                                       result.stdout, result.stderr))
 
 
+def check_reproducible(args, package):
+    packages = os.path.dirname(package)
+    for name in (PACKAGE, PACKAGE + ".zip", os.path.join("cms", PACKAGE)):
+        first, second = os.path.join(packages, name), os.path.join(args.rebuilt, name)
+        if os.path.isfile(first):
+            check(read(first) == read(second), "%s differs when built again" % name)
+            continue
+        files = [os.path.relpath(os.path.join(d, f), first) for d, _, fs in os.walk(first)
+                 for f in fs]
+        again = [os.path.relpath(os.path.join(d, f), second) for d, _, fs in os.walk(second)
+                 for f in fs]
+        check(sorted(files) == sorted(again), "%s: other files when built again" % name)
+        for f in sorted(set(files) & set(again)):
+            check(read(os.path.join(first, f)) == read(os.path.join(second, f)),
+                  "%s/%s differs when built again" % (name, f))
+
+
 CHECKS = {"compile": compile_all, "tree": check_tree, "inputs": check_inputs,
-          "answers": check_answers, "submissions": check_submissions, "cms": check_cms}
+          "answers": check_answers, "submissions": check_submissions, "cms": check_cms,
+          "reproducible": check_reproducible}
 
 
 def main():
@@ -281,6 +300,7 @@ def main():
     parser.add_argument("--packages", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--cxx", default="g++")
+    parser.add_argument("--rebuilt", help="the packages built a second time (reproducible)")
     parser.add_argument("check", choices=sorted(CHECKS))
     args = parser.parse_args()
     args.work = os.path.abspath(args.work)
