@@ -72,12 +72,19 @@ TEST(Clearsolve, FailsWithOneLineAndNoAnswer) {
     const char* err;
   };
   const Case kCases[] = {
-      {"test at fault", {}, "3\n1 4 5\n0 0 0\n",
+      {"test at fault",
+       {},
+       "3\n1 4 5\n0 0 0\n",
        "clearsolve: standard input: debt 1: payee 4 is not a bank (1..3)\n"},
-      {"bank.inp at fault", {"--files"}, "3\n1 2\n",
+      {"bank.inp at fault",
+       {"--files"},
+       "3\n1 2\n",
        "clearsolve: bank.inp: debt 1: the file ends before the terminator (a debt with payer 0)\n"},
-      {"no bank.inp", {"--files"}, nullptr, "clearsolve: bank.inp: cannot open: No such file or "
-                                            "directory\n"},
+      {"no bank.inp",
+       {"--files"},
+       nullptr,
+       "clearsolve: bank.inp: cannot open: No such file or "
+       "directory\n"},
       {"unknown argument", {"--file"}, "1\n0 0 0\n", "clearsolve: usage: clearsolve [--files]\n"},
   };
   for (const Case& c : kCases) {

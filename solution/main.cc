@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
   const solution::Solution solution = solution::solve(test, testName);
   if (!solution.solved) return fail(solution.error.c_str(), "");
 
-  const int answerFd = files ? ::open("bank.out", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
-                             : STDOUT_FILENO;
+  const int answerFd =
+      files ? ::open("bank.out", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : STDOUT_FILENO;
   if (answerFd < 0) return fail("bank.out: cannot create", std::strerror(errno));
   if (!checker::writeAll(answerFd, solution.answer) || (files && ::close(answerFd) != 0)) {
     const int error = errno;

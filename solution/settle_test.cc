@@ -1,3 +1,5 @@
+#include "settle.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include "byte_source.h"
 #include "judge.h"
 #include "random_source.h"
-#include "settle.h"
 #include "solve.h"
 
 namespace solution {

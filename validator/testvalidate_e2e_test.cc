@@ -22,6 +22,7 @@ TEST(Testvalidate, ExitStatusAndReason) {
     int status;
     const char* err;  // all of stderr
   };
+  // clang-format off
   const Case kCases[] = {
       // name                 test                     args              status  stderr
       {"valid", "3\n1 2 5\n0 0 0\n", {}, 42, ""},
@@ -32,6 +33,7 @@ TEST(Testvalidate, ExitStatusAndReason) {
        "testvalidate: line 1, column 1: the bank count: expected a digit, found the end of the "
        "file\n"},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     testsupport::ScopedTempDir dir;

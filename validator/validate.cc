@@ -207,7 +207,7 @@ class Validator {
     total += amount;
     if (total > kMaxBankTotal) {
       return failAt(column, "bank %lld %s more than %lld in all", static_cast<long long>(bank), how,
-                  static_cast<long long>(kMaxBankTotal));
+                    static_cast<long long>(kMaxBankTotal));
     }
     return true;
   }
@@ -230,9 +230,9 @@ class Validator {
   [[gnu::format(printf, 3, 0)]] void record(std::uint64_t column, const char* format,
                                             std::va_list args) {
     char text[200];
-    const int at = std::snprintf(text, sizeof text, "line %llu, column %llu: ",
-                                 static_cast<unsigned long long>(in_.line()),
-                                 static_cast<unsigned long long>(column));
+    const int at = std::snprintf(
+        text, sizeof text, "line %llu, column %llu: ", static_cast<unsigned long long>(in_.line()),
+        static_cast<unsigned long long>(column));
     std::vsnprintf(text + at, sizeof text - static_cast<std::size_t>(at), format, args);
     result_.status = Validation::Status::kInvalid;
     result_.reason = text;
