@@ -52,7 +52,9 @@ int main() {
 
   if (!checker::writeVerdict(verdictFd, outcome.verdict())) {
     const int error = errno;
-    (void)::ftruncate(verdictFd, 0);  // leave no partial verdict behind
+    // Leaves no partial verdict behind; the failed write is what is reported, whether or not
+    // this succeeds.
+    [[maybe_unused]] const int truncated = ::ftruncate(verdictFd, 0);
     return failErrno("bank.err: cannot write the verdict", error);
   }
   if (::close(verdictFd) != 0) return failErrno("bank.err: cannot write the verdict", errno);

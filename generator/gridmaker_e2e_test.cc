@@ -73,21 +73,21 @@ TEST(Gridmaker, WritesTheTestOfTheSecondItRanIn) {
 TEST(Gridmaker, UnwritableFileFailsWithOneLine) {
   struct Case {
     const char* name;
-    void (*prepare)(const std::string& output);
+    int (*prepare)(const std::string& output);  // 0 once the file system is prepared
     int error;
   };
   const Case kCases[] = {
-      {"a directory of that name", [](const std::string& out) { mkdir(out.c_str(), 0777); },
+      {"a directory of that name", [](const std::string& out) { return mkdir(out.c_str(), 0777); },
        EISDIR},
-      {"a link to a full device", [](const std::string& out) { symlink("/dev/full", out.c_str()); },
-       ENOSPC},
+      {"a link to a full device",
+       [](const std::string& out) { return symlink("/dev/full", out.c_str()); }, ENOSPC},
       {"a link into a missing directory",
-       [](const std::string& out) { symlink("missing/bank.in6", out.c_str()); }, ENOENT},
+       [](const std::string& out) { return symlink("missing/bank.in6", out.c_str()); }, ENOENT},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     testsupport::ScopedTempDir dir;
-    c.prepare(dir.path() + "/bank.in6");
+    ASSERT_EQ(c.prepare(dir.path() + "/bank.in6"), 0);
     ASSERT_TRUE(testsupport::fileExists(dir.path() + "/bank.in6"));
 
     const testsupport::RunResult run = testsupport::runProgram(kGridmaker, {}, dir.path());
