@@ -107,8 +107,8 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
   return entries;
 }
 
-// Whether a case can run with the Windows build under Wine, or plants what that build cannot
-// see (links, as it has no POSIX ones) or Wine cannot make (pipes, sockets, devices).
+// Whether a case holds for every build, or plants what only the POSIX build guards against:
+// the Windows build (run under Wine) has no POSIX links, named pipes, sockets or devices.
 enum class Reach : bool { kEverywhere, kPosixOnly };
 
 struct PlantedCase {
@@ -224,8 +224,8 @@ class PlantedTest : public testing::TestWithParam<PlantedCase> {};
 TEST_P(PlantedTest, NothingOutsideChangesAndNoRunHangs) {
   const PlantedCase& c = GetParam();
   if (c.reach == Reach::kPosixOnly && testsupport::underLauncher()) {
-    GTEST_SKIP() << "POSIX links, pipes, sockets and devices: the Windows build does not see "
-                    "them, or Wine cannot make them";
+    GTEST_SKIP() << "POSIX links, pipes, sockets and devices: only the POSIX build guards "
+                    "against them";
   }
   ScopedTempDir dir;
   ScopedTempDir outside;
