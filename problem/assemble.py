@@ -6,8 +6,8 @@ Usage: assemble.py --out DIR --testmaker PROGRAM --input-validator SOURCE
                    --cms-checker PROGRAM [--pdflatex PROGRAM]
 
 Writes into DIR, replacing what an earlier run left there:
-  bankclearing/      the problem package (legacy version of the format): problem.yaml, the
-                     statement, data/sample and data/secret, the validators and submissions
+  bankclearing/      the problem package (legacy version of the format): problem.yaml,
+                     .timelimit (read by DOMjudge), the statement, data/sample and data/secret, the validators and submissions
                      as sources
   bankclearing.zip   the same folder as a zip archive, its files at the top level
   cms/bankclearing/  the CMS task folder (Italian YAML format) over the same tests, with the
@@ -31,6 +31,9 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 STATEMENT = os.path.join(HERE, "statement")
 PACKAGE_NAME = "bankclearing"
+# The time limit in seconds, where a package states one: CMS's task.yaml, and DOMjudge's
+# .timelimit (Kattis derives its own from the accepted submission's running time).
+TIME_LIMIT = "1.0"
 
 # The archive's time stamp: 2000-01-01 00:00:00, or SOURCE_DATE_EPOCH when the build sets it.
 DEFAULT_EPOCH = 946684800
@@ -66,6 +69,8 @@ def make_tests(testmaker, scratch):
 
 def build_problem_package(root, args, tests):
     copy(os.path.join(HERE, "problem.yaml"), os.path.join(root, "problem.yaml"))
+    with open(os.path.join(root, ".timelimit"), "w", encoding="ascii", newline="\n") as out:
+        out.write(TIME_LIMIT + "\n")
     copy(os.path.join(STATEMENT, "problem.en.tex"),
          os.path.join(root, "problem_statement", "problem.en.tex"))
     for group, cases in tests.items():
@@ -133,7 +138,7 @@ def build_cms_task(root, args, tests, scratch, epoch):
     cases = tests["sample"] + tests["secret"]
     with open(os.path.join(HERE, "task.yaml.in"), encoding="utf-8") as template:
         task = string.Template(template.read()).substitute(
-            n_input=len(cases),
+            time_limit=TIME_LIMIT, n_input=len(cases),
             public_testcases=", ".join(str(i) for i in range(len(tests["sample"]))))
     os.makedirs(root)
     with open(os.path.join(root, "task.yaml"), "w", encoding="utf-8", newline="\n") as out:

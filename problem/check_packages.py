@@ -125,9 +125,10 @@ def yaml_fields(path):
 
 def check_tree(args, package):
     check(re.fullmatch(r"[a-z0-9]+", os.path.basename(package)), "folder name not lower-case")
-    check(listing(package) == ["data", "input_validators", "output_validators",
+    check(listing(package) == [".timelimit", "data", "input_validators", "output_validators",
                                "problem.yaml", "problem_statement", "submissions"],
           "unexpected top level: %s" % listing(package))
+    check(float(read(os.path.join(package, ".timelimit"))) > 0, ".timelimit: no time limit")
     fields = yaml_fields(os.path.join(package, "problem.yaml"))
     check(fields.get("validation") == "custom", "problem.yaml: validation is not custom")
     check(re.fullmatch(r"[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}", fields.get("uuid", "")),
