@@ -99,6 +99,7 @@ TEST(CmsAdapter, FailsWithoutAScoreWhenTheJudgesSideIsAtFault) {
 }
 
 TEST(CmsAdapter, JudgesA50MegabyteAnswerThroughAPipe) {
+  if (testsupport::underLauncher()) GTEST_SKIP() << "Windows has no /dev/stdin to name";
   Layout layout;
   const RunResult run =
       runPiped(layout, layout.put("big.out", bigAnswer()), kProgram,

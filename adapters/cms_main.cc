@@ -12,8 +12,6 @@
 // of its own, to be retried. A failure of the judge's side (or wrong arguments) exits with 1,
 // says why on stderr and writes nothing on stdout.
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -22,6 +20,7 @@
 #include "file_io.h"
 #include "judge_files.h"
 #include "message.h"
+#include "platform.h"
 
 namespace {
 
@@ -41,6 +40,7 @@ int fail(std::string_view message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::useBinaryStandardStreams();
   if (argc != 4) return fail(kUsage);
   const checker::Outcome outcome = adapters::judgeFiles({argv[1], argv[2], argv[3]});
   if (outcome.failed()) return fail(outcome.detail);

@@ -1,14 +1,12 @@
 #include "file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "platform.h"
 
 namespace adapters {
 
-InputFile::InputFile(const char* path) : fd_(::open(path, O_RDONLY | O_CLOEXEC)) {
+InputFile::InputFile(const char* path) : fd_(platform::openFile(path, O_RDONLY)) {
   error_ = fd_ < 0 ? errno : 0;
 }
 
@@ -16,13 +14,10 @@ InputFile::~InputFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool InputFile::isDirectory() const {
-  struct stat info;
-  return fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode);
-}
+bool InputFile::isDirectory() const { return fd_ >= 0 && platform::isDirectory(fd_); }
 
 int writeWholeFile(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = platform::openFile(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) return errno;
   if (!writeAll(fd, bytes)) {
     const int error = errno;

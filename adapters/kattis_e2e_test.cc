@@ -10,10 +10,12 @@
 #include "testsupport/files.h"
 #include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
+#include "testsupport/system_error.h"
 
 namespace adapters_e2e {
 namespace {
 
+using testsupport::maskSystemErrors;
 using testsupport::readFile;
 using testsupport::runProgram;
 using testsupport::RunResult;
@@ -152,7 +154,9 @@ TEST(KattisAdapter, FailsWhenStandardInputCannotBeRead) {
       runRedirected(layout, layout.putDirectory("dir"), kProgram,
                     {layout.put("test.in", kChainTest), layout.put("jury.ans", ""), feedback});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "clearjudge-kattis: standard input: read failed at byte 0: Is a directory\n");
+  EXPECT_EQ(maskSystemErrors(run.err),
+            maskSystemErrors(
+                "clearjudge-kattis: standard input: read failed at byte 0: Is a directory\n"));
   EXPECT_EQ(layout.entries(feedback), std::vector<std::string>{});
 }
 

@@ -8,8 +8,6 @@
 // reason in <feedback_dir>/judgemessage.txt and the verdict line in teammessage.txt. A failure
 // of the judge's side (or wrong arguments) exits with 1, says why on stderr and writes nothing.
 
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -17,6 +15,7 @@
 #include "file_io.h"
 #include "judge_files.h"
 #include "message.h"
+#include "platform.h"
 #include "verdict.h"
 
 namespace {
@@ -51,6 +50,7 @@ bool writeFeedback(const char* dir, std::string_view name, const std::string& li
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::useBinaryStandardStreams();
   if (argc < 4 || argv[3][0] == '\0') return fail(kUsage);
   const checker::Outcome outcome = adapters::judgeFiles({argv[1], argv[2], nullptr});
   if (outcome.failed()) return fail(outcome.detail);

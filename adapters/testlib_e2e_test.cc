@@ -10,10 +10,12 @@
 #include "testsupport/files.h"
 #include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
+#include "testsupport/system_error.h"
 
 namespace adapters_e2e {
 namespace {
 
+using testsupport::maskSystemErrors;
 using testsupport::readFile;
 using testsupport::runProgram;
 using testsupport::RunResult;
@@ -89,7 +91,9 @@ void expectXmlResult(const std::string& path, const char* outcome, const std::st
   EXPECT_EQ(xml.substr(0, kXmlHead.size()), kXmlHead);
   EXPECT_TRUE(xml.ends_with("</result>")) << xml;
   if (const auto parsed = parseXml(path)) {
-    EXPECT_EQ(*parsed, "result\n" + std::string(outcome) + "\n" + message + "\n") << xml;
+    EXPECT_EQ(maskSystemErrors(*parsed),
+              maskSystemErrors("result\n" + std::string(outcome) + "\n" + message + "\n"))
+        << xml;
   }
 }
 
@@ -198,7 +202,10 @@ TEST(TestlibAdapter, NamesAHostileOrLongPathOnOneLine) {
 
   RunResult run = judge(layout, {Layout::relative("t\xe9st\r\n.in"), team, jury});
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.err, "FAIL ../in/t?st??.in: cannot open the test: No such file or directory\n");
+  // Windows has no name of these bytes: it fails with its own error.
+  EXPECT_EQ(
+      maskSystemErrors(run.err),
+      maskSystemErrors("FAIL ../in/t?st??.in: cannot open the test: No such file or directory\n"));
 
   const std::string longPath = layout.absolute(std::string(200, 'd') + "/tests/017.in");
   run = judge(layout, {longPath, team, jury});
@@ -211,6 +218,7 @@ TEST(TestlibAdapter, NamesAHostileOrLongPathOnOneLine) {
 }
 
 TEST(TestlibAdapter, JudgesA50MegabyteAnswerThroughAPipe) {
+  if (testsupport::underLauncher()) GTEST_SKIP() << "Windows has no /dev/stdin to name";
   Layout layout;
   const std::string big = layout.put("big.out", bigAnswer());
   const RunResult run =

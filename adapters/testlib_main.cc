@@ -9,7 +9,6 @@
 // file when one is named: as XML with -appes.
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -18,6 +17,7 @@
 #include "file_io.h"
 #include "judge_files.h"
 #include "message.h"
+#include "platform.h"
 #include "xml_text.h"
 
 namespace {
@@ -90,6 +90,7 @@ int report(Result result, std::string_view message, const char* resultPath, bool
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::useBinaryStandardStreams();
   const bool xml = argc == 6 && ::strcasecmp(argv[5], "-appes") == 0;
   if (argc < 4 || argc > 6 || (argc == 6 && !xml)) {
     return report(Result::kFailure, kUsage, nullptr, false);

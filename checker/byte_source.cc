@@ -1,16 +1,16 @@
 #include "byte_source.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform.h"
 
 namespace checker {
 
 std::ptrdiff_t FdSource::read(std::span<char> into) {
   for (;;) {
-    const ssize_t got = ::read(fd_, into.data(), into.size());
+    const std::ptrdiff_t got = platform::readSome(fd_, into);
     if (got >= 0 || errno != EINTR) return got;
   }
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "judge.h"
+#include "platform.h"
 #include "problem_files.h"
 
 namespace {
@@ -33,6 +34,7 @@ int failErrno(const char* what, int error) {
 }  // namespace
 
 int main() {
+  platform::useBinaryStandardStreams();
   // All three are opened before anything is read, so that a verdict left by an earlier run
   // is gone even when this run fails.
   const int testFd = checker::openInput("bank.inp");

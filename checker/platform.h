@@ -1,17 +1,35 @@
 #ifndef CHECKER_PLATFORM_H_
 #define CHECKER_PLATFORM_H_
 
-// The system interface of the checker's file handling, in POSIX terms: open(2) with its
-// flags, fcntl(2), lstat(2) and fstat(2) with the file types and the link count, ftruncate(2).
-// A platform that lacks a part of it gets a stand-in here that leaves the protection out, so
-// that the code which uses it reads the same everywhere.
+// The system interface of the kit's file handling, in POSIX terms: open(2) with its flags,
+// read(2) and write(2), fcntl(2), lstat(2) and fstat(2) with the file types and the link count,
+// ftruncate(2). A platform that lacks a part of it gets a stand-in here that leaves the
+// protection out, so that the code which uses it reads the same everywhere. On Windows
+// (mingw-w64) every file and the standard streams are binary, so the bytes read and written are
+// exactly those of the POSIX build: no CR is added before a LF, none is taken away, and a byte
+// 26 is read as a byte, left to the kit's own rules.
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <span>
+
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 
 // No opening there waits for a partner, follows a POSIX symbolic link or survives an exec:
 // the flags that prevent it have nothing to do.
@@ -38,6 +56,99 @@ inline int lstat(const char* path, struct stat* info) { return stat(path, info);
 #define F_GETFL 3
 #define F_SETFL 4
 inline int fcntl(int /*fd*/, int /*command*/, int /*flags*/ = 0) { return 0; }
+#else
+// A POSIX file has no text mode: every file is read and written as its bytes.
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
 #endif  // _WIN32
+
+namespace platform {
+
+/// Sets standard input, output and error to binary mode where files have a text mode
+/// (Windows); nothing elsewhere. Called first in every program's main.
+inline void useBinaryStandardStreams() {
+#ifdef _WIN32
+  (void)_setmode(0, O_BINARY);
+  (void)_setmode(1, O_BINARY);
+  (void)_setmode(2, O_BINARY);
+#endif
+}
+
+/// Returns true when `fd` is open on a directory.
+inline bool isDirectory(int fd) {
+#ifdef _WIN32
+  // fstat there says nothing of a directory opened as below; the handle's attributes do.
+  BY_HANDLE_FILE_INFORMATION info{};
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  return handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &info) != 0 &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+#endif
+}
+
+/// open(2) with `flags` and, as every opening of the kit, O_BINARY and O_CLOEXEC: the
+/// descriptor, or -1 with errno set. A directory opened for reading gives a descriptor whose
+/// reads fail with EISDIR, and one opened for writing fails with EISDIR, on Windows as on POSIX,
+/// so that the kit tells a directory from an unreadable file the same way everywhere.
+inline int openFile(const char* path, int flags, int mode = 0666) {
+  flags |= O_BINARY | O_CLOEXEC;
+#ifdef _WIN32
+  const int fd = ::open(path, flags, mode);
+  if (fd >= 0 || errno != EACCES) return fd;
+  struct stat info {};
+  if (::stat(path, &info) != 0 || !S_ISDIR(info.st_mode)) {
+    errno = EACCES;
+    return -1;
+  }
+  if ((flags & O_ACCMODE) != O_RDONLY) {
+    errno = EISDIR;
+    return -1;
+  }
+  const HANDLE handle =
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EACCES;
+    return -1;
+  }
+  const int directoryFd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), O_RDONLY);
+  if (directoryFd < 0) {
+    CloseHandle(handle);
+    errno = EACCES;
+  }
+  return directoryFd;
+#else
+  return ::open(path, flags, mode);
+#endif
+}
+
+/// read(2) into `into`: the count of bytes read, 0 at the end, -1 with errno set (EISDIR for a
+/// directory).
+inline std::ptrdiff_t readSome(int fd, std::span<char> into) {
+#ifdef _WIN32
+  // Windows counts in unsigned int; a shorter read than asked is a read like any other.
+  const auto count = static_cast<unsigned int>(into.size() < INT_MAX ? into.size() : INT_MAX);
+  const int got = ::read(fd, into.data(), count);
+  if (got < 0 && errno == EINVAL && isDirectory(fd)) errno = EISDIR;
+  return got;
+#else
+  return ::read(fd, into.data(), into.size());
+#endif
+}
+
+/// write(2) of `bytes`: the count of bytes written, -1 with errno set.
+inline std::ptrdiff_t writeSome(int fd, std::span<const char> bytes) {
+#ifdef _WIN32
+  const auto count = static_cast<unsigned int>(bytes.size() < INT_MAX ? bytes.size() : INT_MAX);
+  return ::write(fd, bytes.data(), count);
+#else
+  return ::write(fd, bytes.data(), bytes.size());
+#endif
+}
+
+}  // namespace platform
 
 #endif  // CHECKER_PLATFORM_H_

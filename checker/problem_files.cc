@@ -51,7 +51,7 @@ int closed(int fd, int result) {
 }  // namespace
 
 int openInput(const char* name) {
-  const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = platform::openFile(name, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return -1;
   // Only the opening must not wait: the reads of a pipe wait for its writer's next bytes.
   const int flags = ::fcntl(fd, F_GETFL);
@@ -73,7 +73,7 @@ int openVerdictFile(const char* name, std::span<char> why) {
   // The opening neither follows a link nor empties the file, and waits for no reader of a
   // pipe: what was opened is checked on the descriptor itself before anything is written, so
   // that nothing swapped in after the look above is ever emptied either.
-  const int fd = ::open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int fd = platform::openFile(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     const int error = errno;
     if (::lstat(name, &info) == 0 && refused(info, name, why)) return -1;

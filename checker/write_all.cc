@@ -1,15 +1,15 @@
 #include "write_all.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstddef>
+
+#include "platform.h"
 
 namespace checker {
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const std::ptrdiff_t written = platform::writeSome(fd, bytes);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;

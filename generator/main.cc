@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "checker/platform.h"
 #include "grid_writer.h"
 #include "random_source.h"
 #include "replace_file.h"
@@ -23,6 +24,7 @@ std::array<char, generator::kMaxGridTestBytes> buffer;
 }  // namespace
 
 int main() {
+  platform::useBinaryStandardStreams();
   generator::RandomSource random;
   // The seed is the calendar time in whole seconds, of which the state keeps the low 32 bits.
   random.seed(static_cast<uint32_t>(std::time(nullptr)));

@@ -1,23 +1,23 @@
 #include "replace_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstddef>
+
+#include "checker/platform.h"
 
 namespace generator {
 
 int replaceFile(const char* path, std::string_view bytes) {
   int fd;
   do {
-    fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd = platform::openFile(path, O_WRONLY | O_CREAT | O_TRUNC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
 
   // write(2) may take fewer bytes than asked (a signal, a filling disk); go on from there until
   // everything is written or a write reports an error.
   while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    const std::ptrdiff_t written = platform::writeSome(fd, bytes);
     if (written < 0) {
       if (errno == EINTR) continue;
       const int error = errno;

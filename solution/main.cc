@@ -4,15 +4,13 @@
 // Exit status 0 once the answer is written; 2, with one line on stderr and no answer, when the
 // test cannot be read or is at fault, or the answer cannot be written.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "byte_source.h"
+#include "platform.h"
 #include "solve.h"
 #include "write_all.h"
 
@@ -29,19 +27,20 @@ int fail(const char* what, const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::useBinaryStandardStreams();
   const bool files = argc == 2 && std::string_view(argv[1]) == "--files";
   if (argc > 1 && !files) return fail("usage: clearsolve [--files]", "");
   const char* const testName = files ? "bank.inp" : "standard input";
   const char* const answerName = files ? "bank.out" : "standard output";
 
-  const int testFd = files ? ::open("bank.inp", O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+  const int testFd = files ? platform::openFile("bank.inp", O_RDONLY) : STDIN_FILENO;
   if (testFd < 0) return fail("bank.inp: cannot open", std::strerror(errno));
   checker::FdSource test(testFd);
   const solution::Solution solution = solution::solve(test, testName);
   if (!solution.solved) return fail(solution.error.c_str(), "");
 
   const int answerFd =
-      files ? ::open("bank.out", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : STDOUT_FILENO;
+      files ? platform::openFile("bank.out", O_WRONLY | O_CREAT | O_TRUNC) : STDOUT_FILENO;
   if (answerFd < 0) return fail("bank.out: cannot create", std::strerror(errno));
   if (!checker::writeAll(answerFd, solution.answer) || (files && ::close(answerFd) != 0)) {
     const int error = errno;

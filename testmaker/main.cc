@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform.h"
 #include "test_set.h"
 #include "write_test_set.h"
 
@@ -21,6 +22,7 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::useBinaryStandardStreams();
   if (argc != 2) return fail("usage: testmaker OUTDIR");
   const testmaker::TestSet set = testmaker::makeTestSet();
   if (!set.complete()) return fail(set.error);

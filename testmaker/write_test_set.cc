@@ -11,12 +11,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Messages name paths with "/" on every platform (generic_string), as the Linux build does.
+
 bool writeFile(const fs::path& path, const std::string& bytes, std::string& error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    error = path.string() + ": cannot write";
+    error = path.generic_string() + ": cannot write";
     return false;
   }
   return true;
@@ -34,7 +36,7 @@ bool prepare(const fs::path& folder, std::string& error) {
     }
   }
   if (failure) {
-    error = folder.string() + ": " + failure.message();
+    error = folder.generic_string() + ": " + failure.message();
     return false;
   }
   return true;

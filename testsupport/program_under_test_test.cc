@@ -8,6 +8,7 @@
 
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_temp_dir.h"
+#include "testsupport/system_error.h"
 
 namespace testsupport {
 namespace {
@@ -72,6 +73,24 @@ TEST(ProgramUnderTest, TheLauncherRunsInFrontOfProgramsButNotOfTools) {
   ScopedEnv blank("KIT_LAUNCHER", " ");
   EXPECT_FALSE(underLauncher());
   EXPECT_EQ(runProgram("/bin/sh", script, dir.path()).out, "|x");
+}
+
+TEST(MaskSystemErrors, MasksTheErrorTextEndingALineOnlyUnderALauncher) {
+  const std::string text =
+      "gridmaker: bank.in6: Is a directory\n"
+      "FAIL ../in/a: b.in: cannot open the test: Invalid argument\n"
+      "bank 2 is not settled: 0 left to pay\n"
+      "no error here";
+  {
+    const ScopedEnv launcher("KIT_LAUNCHER", nullptr);
+    EXPECT_EQ(maskSystemErrors(text), text);
+  }
+  const ScopedEnv launcher("KIT_LAUNCHER", "/usr/lib/wine/wine64");
+  EXPECT_EQ(maskSystemErrors(text),
+            "gridmaker: bank.in6: <system error>\n"
+            "FAIL ../in/a: b.in: cannot open the test: <system error>\n"
+            "bank 2 is not settled: 0 left to pay\n"
+            "no error here");
 }
 
 }  // namespace

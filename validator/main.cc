@@ -3,11 +3,10 @@
 // one-line reason on stderr when it is not (the convention of the problem package format's
 // input validators). Arguments, which judges may pass, are ignored.
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "byte_source.h"
+#include "platform.h"
 #include "validate.h"
 
 namespace {
@@ -19,6 +18,7 @@ constexpr int kExitReadFailed = 2;
 }  // namespace
 
 int main() {
+  platform::useBinaryStandardStreams();
   checker::FdSource input(STDIN_FILENO);
   const validator::Validation result = validator::validateTest(input);
   switch (result.status) {

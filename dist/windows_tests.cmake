@@ -1,0 +1,36 @@
+# The Windows programs tested under Wine. The preset `windows` cross-builds them into
+# build/windows/bin; a Wine prefix is made in this build tree; the test preset test-windows runs
+# every end-to-end driver built here on the .exe files, through wine64 (KIT_PROGRAM_DIR,
+# KIT_PROGRAM_SUFFIX, KIT_LAUNCHER, WINEPREFIX), and checks that they need no DLL beyond the
+# system's. `cmake --build --preset test-windows` builds all that (target windows-e2e).
+find_program(KIT_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+find_program(KIT_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
+
+set(windows_build ${PROJECT_SOURCE_DIR}/build/windows)
+include(ExternalProject)
+ExternalProject_Add(windows-programs
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${windows_build}
+  CONFIGURE_COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} --preset windows
+  BUILD_COMMAND ${CMAKE_COMMAND} --build ${windows_build}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  USES_TERMINAL_BUILD ON)
+
+# Only 64-bit Wine is called, so the prefix is made by it: `wine wineboot` would ask for the
+# 32-bit one on every run.
+set(wine_prefix ${CMAKE_BINARY_DIR}/wine)
+add_custom_command(
+  OUTPUT ${wine_prefix}/system.reg
+  COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wine_prefix} WINEDEBUG=-all
+          ${KIT_WINE64} wineboot --init
+  COMMENT "Making the Wine prefix build/test-windows/wine"
+  VERBATIM)
+
+add_custom_target(windows-e2e DEPENDS ${wine_prefix}/system.reg)
+add_dependencies(windows-e2e windows-programs ${kit_e2e_tests})
+
+add_test(NAME windows.system-dlls-only
+         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${KIT_MINGW_OBJDUMP} -DPROGRAM_DIR=${windows_build}/bin
+                 "-DPROGRAMS=${kit_programs}" -P ${CMAKE_CURRENT_SOURCE_DIR}/check_dlls.cmake)
+set_tests_properties(windows.system-dlls-only PROPERTIES LABELS windows)
