@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Gathers the kit's release files into one folder, flat, with SHA256SUMS beside them.
+
+The pieces, each taken only when asked for (--pieces):
+  single    every program as one source file: SINGLE_DIR/<program>.cc
+  exe       the Windows programs: EXE_DIR/<program>.exe
+  deb       the Debian package: the one DEB_DIR/*.deb
+  packages  the problem package's zip, PACKAGES_DIR/<name>.zip, and the CMS task folder
+            PACKAGES_DIR/cms/<name>/ as <name>-cms.tar.gz
+
+A piece that is asked for and not there ends the run with status 1 and one line per missing
+file, saying which command makes it; the folder is then left empty of release files. The
+folder is emptied first, so it never holds a file of an earlier run. SHA256SUMS is in the
+format of sha256sum(1): `cd OUT && sha256sum -c SHA256SUMS` checks it.
+"""
+
+import argparse
+import gzip
+import hashlib
+import io
+import pathlib
+import shutil
+import sys
+import tarfile
+
+PIECES = ("single", "exe", "deb", "packages")
+
+MAKERS = {
+    "single": "cmake --build --preset release --target single-files",
+    "exe": "cmake --workflow --preset windows",
+    "deb": "cmake --workflow --preset deb",
+    "packages": "cmake --build --preset release --target problem-packages",
+}
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", required=True, type=pathlib.Path)
+    parser.add_argument("--pieces", required=True, help="the pieces, separated by ';' or ','")
+    parser.add_argument("--programs", required=True, help="the programs, separated by ';'")
+    parser.add_argument("--single-dir", type=pathlib.Path)
+    parser.add_argument("--exe-dir", type=pathlib.Path)
+    parser.add_argument("--deb-dir", type=pathlib.Path)
+    parser.add_argument("--packages-dir", type=pathlib.Path)
+    parser.add_argument("--package-name", default="bankclearing")
+    return parser.parse_args()
+
+
+def split_list(text):
+    return [item for item in text.replace(",", ";").split(";") if item]
+
+
+def tar_gz(folder, arcname):
+    """The folder as a .tar.gz whose bytes depend only on the files' names, bytes and modes."""
+    raw = io.BytesIO()
+    with tarfile.open(fileobj=raw, mode="w", format=tarfile.PAX_FORMAT) as tar:
+        paths = [folder] + sorted(folder.rglob("*"))
+        for path in paths:
+            info = tar.gettarinfo(str(path), arcname=str(arcname / path.relative_to(folder)))
+            info.uid = info.gid = 0
+            info.uname = info.gname = "root"
+            info.mtime = 0
+            info.mode = 0o755 if path.is_dir() or info.mode & 0o111 else 0o644
+            if path.is_file():
+                with open(path, "rb") as data:
+                    tar.addfile(info, data)
+            else:
+                tar.addfile(info)
+    packed = io.BytesIO()
+    with gzip.GzipFile(fileobj=packed, mode="wb", compresslevel=9, mtime=0, filename="") as out:
+        out.write(raw.getvalue())
+    return packed.getvalue()
+
+
+def main():
+    args = parse_args()
+    pieces = split_list(args.pieces)
+    unknown = [piece for piece in pieces if piece not in PIECES]
+    if unknown:
+        sys.exit(f"release files: unknown piece {', '.join(unknown)} (pieces: {', '.join(PIECES)})")
+    programs = split_list(args.programs)
+
+    copies = []  # (source file, name in the release folder)
+    folders = []  # (source folder, name of its .tar.gz)
+    missing = []  # (piece, what is missing)
+
+    def want(piece, path):
+        if path.is_file():
+            copies.append((path, path.name))
+        else:
+            missing.append((piece, path))
+
+    if "single" in pieces:
+        for program in programs:
+            want("single", args.single_dir / f"{program}.cc")
+    if "exe" in pieces:
+        for program in programs:
+            want("exe", args.exe_dir / f"{program}.exe")
+    if "deb" in pieces:
+        debs = sorted(args.deb_dir.glob("*.deb")) if args.deb_dir.is_dir() else []
+        if len(debs) == 1:
+            copies.append((debs[0], debs[0].name))
+        elif not debs:
+            missing.append(("deb", args.deb_dir / "*.deb"))
+        else:
+            sys.exit(f"release files: more than one package in {args.deb_dir}: "
+                     + ", ".join(deb.name for deb in debs))
+    if "packages" in pieces:
+        want("packages", args.packages_dir / f"{args.package_name}.zip")
+        cms = args.packages_dir / "cms" / args.package_name
+        if (cms / "task.yaml").is_file():
+            folders.append((cms, f"{args.package_name}-cms.tar.gz"))
+        else:
+            missing.append(("packages", cms / "task.yaml"))
+
+    out = args.out
+    if out.exists():
+        shutil.rmtree(out)
+    out.mkdir(parents=True)
+
+    if missing:
+        for piece, path in missing:
+            print(f"release files: {path}: missing; the {piece} piece is made by "
+                  f"`{MAKERS[piece]}`", file=sys.stderr)
+        sys.exit(1)
+
+    names = {}
+    for source, name in copies:
+        if name in names:
+            sys.exit(f"release files: two files named {name}: {names[name]} and {source}")
+        names[name] = source
+        shutil.copyfile(source, out / name)
+        if source.stat().st_mode & 0o111:
+            (out / name).chmod(0o755)
+    for folder, name in folders:
+        (out / name).write_bytes(tar_gz(folder, pathlib.Path(folder.name)))
+        names[name] = folder
+
+    sums = []
+    for name in sorted(names):
+        digest = hashlib.sha256((out / name).read_bytes()).hexdigest()
+        sums.append(f"{digest}  {name}\n")
+    (out / "SHA256SUMS").write_text("".join(sums))
+    print(f"release files: {len(names)} files and SHA256SUMS in {out}")
+
+
+if __name__ == "__main__":
+    main()
