@@ -215,6 +215,11 @@ def check_submissions(args, package):
                       "wrong answer %s: %s" % (source, found))
 
 
+def printable(text):
+    """CMS fails an evaluation whose messages hold control characters or bytes above 126."""
+    return all(32 <= byte < 127 or byte == 10 for byte in text)
+
+
 def check_cms(args, package):
     task = os.path.join(os.path.dirname(package), "cms", PACKAGE)
     check(listing(task) == ["att", "check", "input", "output", "sol", "statement", "task.yaml"],
@@ -250,7 +255,8 @@ def check_cms(args, package):
                      cwd=sandbox)
     lines = result.stderr.decode("ascii", "replace").splitlines()
     check(result.returncode == 0 and result.stdout.strip() == b"0.0" and len(lines) == 2
-          and lines[0] == "translate:wrong" and lines[1].startswith("ADMIN_MESSAGE: "),
+          and lines[0] == "translate:wrong" and lines[1].startswith("ADMIN_MESSAGE: ")
+          and printable(result.stderr),
           "checker on an empty output: exit %d, %r %r" % (result.returncode, result.stdout,
                                                          result.stderr))
     solution = binary(args.work, "accepted-" + listing(os.path.join(package, "submissions",
@@ -269,7 +275,7 @@ def check_cms(args, package):
                          cwd=sandbox)
         lines = result.stderr.decode("ascii", "replace").splitlines()
         check(result.returncode == 0 and result.stdout.strip() == b"1.0" and lines
-              and lines[0] == "translate:success",
+              and lines[0] == "translate:success" and printable(result.stderr),
               "checker on input%d: exit %d, %r %r" % (number, result.returncode,
                                                       result.stdout, result.stderr))
 
