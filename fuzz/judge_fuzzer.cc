@@ -11,11 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -23,6 +20,7 @@
 #include <vector>
 
 #include "accounts.h"
+#include "failure.h"
 #include "fuzz_input.h"
 #include "judge.h"
 #include "piece_source.h"
@@ -151,16 +149,6 @@ checker::Outcome runJudge(std::string_view test, std::optional<std::string_view>
   return checker::judge(testSource, &answerSource, accounts, 0, {}, rest);
 }
 
-[[noreturn, gnu::format(printf, 1, 2)]] void fail(const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  std::fputs("judge: ", stderr);
-  std::vfprintf(stderr, format, args);
-  std::fputs("\n", stderr);
-  va_end(args);
-  std::abort();
-}
-
 const char* findingName(Finding f) {
   switch (f) {
     case Finding::kSettled:
@@ -204,18 +192,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   resetAccounts();
   const checker::Outcome whole = runJudge(test, answer, testFails, answerFails, rest, {});
   if (whole.finding != expected.finding) {
-    fail("the finding is %s, the reference says %s", findingName(whole.finding),
-         findingName(expected.finding));
+    fuzz::fail("judge", "the finding is %s, the reference says %s", findingName(whole.finding),
+               findingName(expected.finding));
   }
   if (const std::size_t record = firstTouchedOutside(expected.touchedBanks); record != kNoRecord) {
-    fail("account record %zu was written; the test's banks are 1..%d", record,
-         expected.touchedBanks);
+    fuzz::fail("judge", "account record %zu was written; the test's banks are 1..%d", record,
+               expected.touchedBanks);
   }
 
   resetAccounts();
   const checker::Outcome inPieces = runJudge(test, answer, testFails, answerFails, rest, cut);
   if (inPieces.finding != whole.finding || std::strcmp(inPieces.detail, whole.detail) != 0) {
-    fail("read in pieces: '%s'; read whole: '%s'", inPieces.detail, whole.detail);
+    fuzz::fail("judge", "read in pieces: '%s'; read whole: '%s'", inPieces.detail, whole.detail);
   }
   return 0;
 }

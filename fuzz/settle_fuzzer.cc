@@ -9,11 +9,8 @@
 
 #include <array>
 #include <charconv>
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +19,7 @@
 
 #include "accounts.h"
 #include "byte_source.h"
+#include "failure.h"
 #include "fuzz_input.h"
 #include "judge.h"
 #include "piece_source.h"
@@ -29,16 +27,6 @@
 #include "validate.h"
 
 namespace {
-
-[[noreturn, gnu::format(printf, 1, 2)]] void fail(const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  std::fputs("settle: ", stderr);
-  std::vfprintf(stderr, format, args);
-  std::fputs("\n", stderr);
-  va_end(args);
-  std::abort();
-}
 
 struct Transfer {
   std::int32_t payer = 0;
@@ -53,7 +41,8 @@ std::vector<Transfer> parseAnswer(std::string_view answer) {
   const auto number = [&](std::int32_t& value, char after) {
     const std::from_chars_result r = std::from_chars(p, end, value);
     if (r.ec != std::errc() || r.ptr == end || *r.ptr != after) {
-      fail("the answer is not laid out as it should be at byte %td", p - answer.data());
+      fuzz::fail("settle", "the answer is not laid out as it should be at byte %td",
+                 p - answer.data());
     }
     p = r.ptr + 1;
   };
@@ -65,7 +54,7 @@ std::vector<Transfer> parseAnswer(std::string_view answer) {
     number(t.payee, ' ');
     number(t.amount, '\n');
   }
-  if (p != end) fail("the answer goes on after its %d transfers", count);
+  if (p != end) fuzz::fail("settle", "the answer goes on after its %d transfers", count);
   return transfers;
 }
 
@@ -84,21 +73,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const solution::Solution wholeSolution = solution::solve(whole, "t");
   if (solution.solved != wholeSolution.solved || solution.answer != wholeSolution.answer ||
       solution.error != wholeSolution.error) {
-    fail("in pieces of %zu bytes the solution differs", cut[0]);
+    fuzz::fail("settle", "in pieces of %zu bytes the solution differs", cut[0]);
   }
   if (!solution.solved) return 0;
 
   checker::MemorySource testAgain(test);
   checker::MemorySource answer(solution.answer);
   const checker::Outcome outcome = checker::judge(testAgain, &answer, accounts);
-  if (outcome.finding != checker::Finding::kSettled) fail("not accepted: %s", outcome.detail);
+  if (outcome.finding != checker::Finding::kSettled)
+    fuzz::fail("settle", "not accepted: %s", outcome.detail);
 
   // The net positions, as the checker leaves them, to hold the transfers against.
   checker::MemorySource netted(test);
   const auto reader = std::make_unique<checker::NumberReader>(netted);
   std::int32_t n = 0;
   checker::Outcome loaded;
-  if (!checker::loadDebts(*reader, accounts, n, loaded)) fail("not loaded: %s", loaded.detail);
+  if (!checker::loadDebts(*reader, accounts, n, loaded))
+    fuzz::fail("settle", "not loaded: %s", loaded.detail);
   checker::netAccounts(accounts, n);
   std::int64_t taking = 0;
   for (std::int32_t bank = 1; bank <= n; ++bank) {
@@ -108,21 +99,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<Transfer> transfers = parseAnswer(solution.answer);
   if (static_cast<std::int64_t>(transfers.size()) > taking) {
-    fail("%zu transfers among %lld banks", transfers.size(), static_cast<long long>(taking));
+    fuzz::fail("settle", "%zu transfers among %lld banks", transfers.size(),
+               static_cast<long long>(taking));
   }
   checker::MemorySource validated(test);
   const bool valid = validator::validateTest(validated).valid();
   if (valid && taking > 0 && static_cast<std::int64_t>(transfers.size()) > taking - 1) {
-    fail("%zu transfers among %lld banks", transfers.size(), static_cast<long long>(taking));
+    fuzz::fail("settle", "%zu transfers among %lld banks", transfers.size(),
+               static_cast<long long>(taking));
   }
   for (const Transfer& t : transfers) {
-    if (t.amount == 0) fail("a transfer of 0");
+    if (t.amount == 0) fuzz::fail("settle", "a transfer of 0");
     if (!valid) continue;
     const checker::Account& from = accounts[static_cast<std::size_t>(t.payer)];
     const checker::Account& to = accounts[static_cast<std::size_t>(t.payee)];
     if (t.amount < 0 || from.debit == 0 || to.credit == 0) {
-      fail("transfer %d %d %d: not from a net debtor to a net creditor", t.payer, t.payee,
-           t.amount);
+      fuzz::fail("settle", "transfer %d %d %d: not from a net debtor to a net creditor", t.payer,
+                 t.payee, t.amount);
     }
   }
   return 0;

@@ -7,17 +7,15 @@
 
 #include <array>
 #include <charconv>
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "byte_source.h"
 #include "constraints.h"
+#include "failure.h"
 #include "fuzz_input.h"
 #include "piece_source.h"
 #include "validate.h"
@@ -80,16 +78,6 @@ bool referenceValid(std::string_view test) {
   return true;
 }
 
-[[noreturn, gnu::format(printf, 1, 2)]] void fail(const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  std::fputs("validator: ", stderr);
-  std::vfprintf(stderr, format, args);
-  std::fputs("\n", stderr);
-  va_end(args);
-  std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -104,17 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const bool expected = referenceValid(test);
   if (result.valid() != expected) {
-    fail("the validator finds the test %s, the reference %s (%s)",
-         result.valid() ? "valid" : "invalid", expected ? "valid" : "invalid",
-         result.reason.c_str());
+    fuzz::fail("validator", "the validator finds the test %s, the reference %s (%s)",
+               result.valid() ? "valid" : "invalid", expected ? "valid" : "invalid",
+               result.reason.c_str());
   }
   if (result.status != wholeResult.status || result.reason != wholeResult.reason) {
-    fail("in pieces of %zu bytes: '%s'; whole: '%s'", cut[0], result.reason.c_str(),
-         wholeResult.reason.c_str());
+    fuzz::fail("validator", "in pieces of %zu bytes: '%s'; whole: '%s'", cut[0],
+               result.reason.c_str(), wholeResult.reason.c_str());
   }
-  if (result.valid() != result.reason.empty()) fail("reason '%s'", result.reason.c_str());
+  if (result.valid() != result.reason.empty())
+    fuzz::fail("validator", "reason '%s'", result.reason.c_str());
   for (const char c : result.reason) {
-    if (c < ' ' || c > '~') fail("the reason holds the byte %d", c);
+    if (c < ' ' || c > '~') fuzz::fail("validator", "the reason holds the byte %d", c);
   }
   return 0;
 }
