@@ -2,6 +2,11 @@
 // program on the cases that bench_cases wrote, and prints one table per case and a summary.
 //
 //   kit_bench CASES CLEARJUDGE FSCANF_CHECKER READ_FLOOR EMPTY [--rounds N] [--callgrind]
+//             [--compare OTHER_CLEARJUDGE]
+//
+// With --compare, another build of clearjudge (an earlier commit's, say) takes its turns with
+// the others and must accept every answer too; the summary then shows how many times as long
+// it takes as this one, and, with --callgrind, its instructions per byte.
 //
 // Every program runs in the case's folder, as a judge runs a checker. After one warm-up run of
 // each (which also brings the files into the page cache), the programs take turns, one run each
@@ -35,6 +40,7 @@ struct Program {
   const char* name;
   std::string path;
   bool judges;  // writes a verdict into bank.err
+  bool always;  // run on every case; the empty program only where starting a process counts
 };
 
 struct Run {
@@ -51,8 +57,10 @@ struct Summary {
   double overEmpty;  // 0 where the empty program was not run
   double megabytesPerSecond;
   double peakMiB;
+  double otherOverClearjudge = 0;          // with --compare
   double instructionsPerByte = 0;          // with --callgrind
   double baselineInstructionsPerByte = 0;  // with --callgrind, on the smaller cases
+  double otherInstructionsPerByte = 0;     // with --callgrind and --compare
 };
 
 struct Case {
@@ -61,7 +69,8 @@ struct Case {
   bool withEmpty;  // small enough that starting a process is a cost worth showing
 };
 
-constexpr Case kCases[] = {{"grid", 301, true}, {"1m", 21, false}, {"10m", 9, false}};
+constexpr Case kCases[] = {
+    {"grid", 301, true}, {"1m", 21, false}, {"1m-signed", 21, false}, {"10m", 9, false}};
 // Every answer that bench_cases writes settles its test.
 const std::string kAccepted = "Cleaning OK!\r\n";
 // Above this input size the fscanf checker is too slow to count under valgrind.
@@ -174,15 +183,21 @@ int main(int argc, char** argv) {
   if (argc < 6) {
     std::fprintf(stderr,
                  "usage: kit_bench CASES CLEARJUDGE FSCANF_CHECKER READ_FLOOR EMPTY "
-                 "[--rounds N] [--callgrind]\n");
+                 "[--rounds N] [--callgrind] [--compare OTHER_CLEARJUDGE]\n");
     return 2;
   }
   // The programs run in the cases' folders, so every path is made absolute first.
   const std::string casesDir = absolute(argv[1]);
-  const Program programs[] = {{"clearjudge", absolute(argv[2]), true},
-                              {"fscanf", absolute(argv[3]), true},
-                              {"read floor", absolute(argv[4]), false},
-                              {"empty", absolute(argv[5]), false}};
+  // clearjudge first, then the fscanf checker, the floor and the empty program, in this order;
+  // the other clearjudge, when there is one, last.
+  std::vector<Program> programs = {{"clearjudge", absolute(argv[2]), true, true},
+                                   {"fscanf", absolute(argv[3]), true, true},
+                                   {"read floor", absolute(argv[4]), false, true},
+                                   {"empty", absolute(argv[5]), false, false}};
+  constexpr std::size_t kFscanf = 1;
+  constexpr std::size_t kFloor = 2;
+  constexpr std::size_t kEmpty = 3;
+  constexpr std::size_t kOther = 4;
   int roundsWanted = 0;
   bool callgrind = false;
   for (int i = 6; i < argc; ++i) {
@@ -190,15 +205,19 @@ int main(int argc, char** argv) {
       roundsWanted = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--callgrind") == 0) {
       callgrind = true;
+    } else if (std::strcmp(argv[i], "--compare") == 0 && i + 1 < argc) {
+      programs.push_back({"other", absolute(argv[++i]), true, true});
     } else {
       std::fprintf(stderr, "kit_bench: unknown argument %s\n", argv[i]);
       return 2;
     }
   }
 
+  const bool comparing = programs.size() > kOther;
   const std::string machine =
       processorName() + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores";
   std::printf("%s\n", machine.c_str());
+  if (comparing) std::printf("other: %s\n", programs[kOther].path.c_str());
   std::vector<Summary> summaries;
   for (const Case& c : kCases) {
     const std::string dir = casesDir + "/" + c.name;
@@ -206,13 +225,15 @@ int main(int argc, char** argv) {
     const long long testBytes = fileSize(dir + "/bank.inp");
     const long long answerBytes = fileSize(dir + "/bank.out");
     const double bytes = static_cast<double>(testBytes + answerBytes);
-    const std::size_t count = c.withEmpty ? 4 : 3;
+    const std::size_t count = programs.size();
     const int rounds = roundsWanted > 0 ? roundsWanted : c.rounds;
+    const auto runs = [&](std::size_t p) { return programs[p].always || c.withEmpty; };
 
     std::vector<std::vector<double>> times(count);
     std::vector<long> peak(count, 0);
     for (int round = -1; round < rounds; ++round) {  // round -1 is the warm-up
       for (std::size_t p = 0; p < count; ++p) {
+        if (!runs(p)) continue;
         const Program& program = programs[p];
         if (program.judges) ::unlink(verdictFile.c_str());
         int status = 0;
@@ -242,25 +263,31 @@ int main(int argc, char** argv) {
     std::printf("  %-12s %11s %10s %10s\n", "program", "median", "MB/s", "peak RSS");
     std::vector<double> medians(count);
     for (std::size_t p = 0; p < count; ++p) {
+      if (!runs(p)) continue;
       medians[p] = median(times[p]);
       std::printf("  %-12s %8.3f ms %10.0f %6.2f MiB\n", programs[p].name, medians[p] * 1e3,
                   bytes / medians[p] / 1e6, static_cast<double>(peak[p]) / 1024.0);
     }
-    std::printf("  both checkers accept the answer\n");
+    std::printf("  %s accept the answer\n", comparing ? "all three checkers" : "both checkers");
 
     Summary summary{c.name,
                     bytes,
-                    medians[1] / medians[0],
-                    medians[0] / medians[2],
-                    c.withEmpty ? medians[0] / medians[3] : 0.0,
+                    medians[kFscanf] / medians[0],
+                    medians[0] / medians[kFloor],
+                    c.withEmpty ? medians[0] / medians[kEmpty] : 0.0,
                     bytes / medians[0] / 1e6,
                     static_cast<double>(peak[0]) / 1024.0};
+    if (comparing) summary.otherOverClearjudge = medians[kOther] / medians[0];
     if (callgrind) {
       summary.instructionsPerByte =
           static_cast<double>(countInstructions(dir, programs[0].path)) / bytes;
       if (bytes <= kCallgrindBaselineLimit) {
         summary.baselineInstructionsPerByte =
-            static_cast<double>(countInstructions(dir, programs[1].path)) / bytes;
+            static_cast<double>(countInstructions(dir, programs[kFscanf].path)) / bytes;
+      }
+      if (comparing) {
+        summary.otherInstructionsPerByte =
+            static_cast<double>(countInstructions(dir, programs[kOther].path)) / bytes;
       }
       if (summary.instructionsPerByte < 0) {
         std::fprintf(stderr, "kit_bench: cannot run valgrind --tool=callgrind\n");
@@ -273,21 +300,25 @@ int main(int argc, char** argv) {
 
   // The same figures as one table, in Markdown.
   std::printf("\nratios of the medians, %s:\n\n", machine.c_str());
-  std::printf(
-      "| case | input | fscanf / clearjudge | clearjudge / floor | clearjudge / empty "
-      "| clearjudge | peak RSS |");
+  std::printf("| case | input |%s fscanf / clearjudge | clearjudge / floor | clearjudge / empty "
+              "| clearjudge | peak RSS |",
+              comparing ? " other / clearjudge |" : "");
   if (callgrind) std::printf(" instructions per byte |");
-  std::printf("\n|---|---:|---:|---:|---:|---:|---:|%s\n", callgrind ? "---:|" : "");
+  std::printf("\n|---|---:|%s---:|---:|---:|---:|---:|%s\n", comparing ? "---:|" : "",
+              callgrind ? "---:|" : "");
   for (const Summary& s : summaries) {
     char empty[32] = "";
     if (s.overEmpty > 0) std::snprintf(empty, sizeof empty, "%.2f", s.overEmpty);
-    std::printf("| %s | %.1f MB | %.1f | %.2f | %s | %.0f MB/s | %.2f MiB |", s.name, s.bytes / 1e6,
-                s.baselineOverClearjudge, s.overFloor, empty, s.megabytesPerSecond, s.peakMiB);
+    std::printf("| %s | %.1f MB |", s.name, s.bytes / 1e6);
+    if (comparing) std::printf(" %.2f |", s.otherOverClearjudge);
+    std::printf(" %.1f | %.2f | %s | %.0f MB/s | %.2f MiB |", s.baselineOverClearjudge,
+                s.overFloor, empty, s.megabytesPerSecond, s.peakMiB);
     if (callgrind) {
       std::printf(" %.2f", s.instructionsPerByte);
       if (s.baselineInstructionsPerByte > 0) {
         std::printf(" (fscanf %.0f)", s.baselineInstructionsPerByte);
       }
+      if (s.otherInstructionsPerByte > 0) std::printf(" (other %.2f)", s.otherInstructionsPerByte);
       std::printf(" |");
     }
     std::printf("\n");

@@ -8,6 +8,7 @@
 //          by a few thousand transfers: a small answer, where starting the program is the cost;
 //   1m/    30000 banks with 1,000,000 random debts (amounts 1..10^6), settled by 1,000,000
 //          transfers;
+//   1m-signed/  the same test and answer, with a '+' written before every amount of the answer;
 //   10m/   the same test, settled by 10,000,000 transfers (about 190 MB together).
 // An answer settles its test directly: every net debtor pays net creditors, each payment cut
 // into pieces of random size, and the pieces of all payments interleaved, so that consecutive
@@ -219,6 +220,31 @@ std::vector<Debt> gridDebts() {
   return debts;
 }
 
+// Copies the answer at `from` to `to` with a '+' before the last number of every line but the
+// first (the count): before every amount.
+void writeSigned(const std::string& from, const std::string& to) {
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+  if (in == nullptr) die("cannot open", from);
+  std::FILE* out = std::fopen(to.c_str(), "wb");
+  if (out == nullptr) die("cannot create", to);
+  char line[256];
+  bool first = true;
+  while (std::fgets(line, sizeof line, in) != nullptr) {
+    char* amount = std::strrchr(line, ' ');
+    if (!first && amount != nullptr) {
+      std::fwrite(line, 1, static_cast<std::size_t>(amount + 1 - line), out);
+      std::fputc('+', out);
+      std::fputs(amount + 1, out);
+    } else {
+      std::fputs(line, out);
+    }
+    first = false;
+  }
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed || std::fclose(out) != 0) die("cannot write", to);
+}
+
 std::string makeFolder(const std::string& dir, const char* name) {
   std::string path = dir + "/" + name;
   if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) die("cannot create", path);
@@ -248,5 +274,8 @@ int main(int argc, char** argv) {
     writeTest(folder + "/bank.inp", kBankCount, debts);
     writeAnswer(folder + "/bank.out", kBankCount, debts, transfers, random);
   }
+  const std::string signedFolder = makeFolder(dir, "1m-signed");
+  writeTest(signedFolder + "/bank.inp", kBankCount, debts);
+  writeSigned(dir + "/1m/bank.out", signedFolder + "/bank.out");
   return 0;
 }
