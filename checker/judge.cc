@@ -1,5 +1,6 @@
 #include "judge.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -46,6 +47,12 @@ std::uint32_t bankLimit(std::int32_t bankCount) {
 
 bool isBank(std::int32_t bank, std::uint32_t limit) {
   return static_cast<std::uint32_t>(bank) - 1u < limit;
+}
+
+// Both at once, with one branch: the larger of the two numbers less one is below the limit.
+bool areBanks(std::int32_t payer, std::int32_t payee, std::uint32_t limit) {
+  return std::max(static_cast<std::uint32_t>(payer) - 1u, static_cast<std::uint32_t>(payee) - 1u) <
+         limit;
 }
 
 // The token that stopped a read with kNotANumber, taken for a message: where it begins and
@@ -147,23 +154,21 @@ bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCou
   clearAccounts(accounts, bankCount);
   const std::uint32_t limit = bankLimit(bankCount);
 
+  static constexpr const char* kFields[] = {"payer", "payee", "amount"};
   for (std::uint64_t debt = 1;; ++debt) {
     Triple d;
-    if ((status = test.readInt(d.payer)) != ReadStatus::kNumber) {
-      return testFault(outcome, label, test, status, debt, "payer");
+    int stored = 0;
+    if ((status = test.readThree(d.payer, d.payee, d.amount, stored)) != ReadStatus::kNumber) {
+      // The terminator ends the list as soon as its payer is read: its other two numbers mean
+      // nothing, and may be missing.
+      if (stored > 0 && d.payer == 0) return true;
+      return testFault(outcome, label, test, status, debt, kFields[stored]);
     }
-    if (d.payer == 0) return true;  // the terminator; its other two numbers mean nothing
-    if ((status = test.readInt(d.payee)) != ReadStatus::kNumber) {
-      return testFault(outcome, label, test, status, debt, "payee");
-    }
-    if ((status = test.readInt(d.amount)) != ReadStatus::kNumber) {
-      return testFault(outcome, label, test, status, debt, "amount");
-    }
-    if (!isBank(d.payer, limit)) {
-      return notABank(outcome, label, debt, "payer", d.payer, bankCount);
-    }
-    if (!isBank(d.payee, limit)) {
-      return notABank(outcome, label, debt, "payee", d.payee, bankCount);
+    if (d.payer == 0) return true;  // the terminator
+    if (!areBanks(d.payer, d.payee, limit)) {
+      const bool payerOk = isBank(d.payer, limit);
+      return notABank(outcome, label, debt, payerOk ? "payee" : "payer",
+                      payerOk ? d.payee : d.payer, bankCount);
     }
     const auto amount = static_cast<std::uint32_t>(d.amount);
     accounts[static_cast<unsigned>(d.payer)].debit += amount;
@@ -180,15 +185,15 @@ bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t b
   }
 
   const std::uint32_t limit = bankLimit(bankCount);
-  Triple transfer;
   for (std::int32_t t = 1; t <= count; ++t) {
+    Triple transfer;
     if ((status = readTriple(answer, transfer)) != ReadStatus::kNumber) {
       char what[48];
       std::snprintf(what, sizeof what, "transfer %d of %d", t, count);
       return answerFault(outcome, labels.answer, answer, status, what);
     }
-    const bool payerOk = isBank(transfer.payer, limit);
-    if (!payerOk || !isBank(transfer.payee, limit)) {
+    if (!areBanks(transfer.payer, transfer.payee, limit)) {
+      const bool payerOk = isBank(transfer.payer, limit);
       return decide(outcome, Finding::kInvalidBank, "transfer %d: %s %d is not a bank (%s)", t,
                     payerOk ? "payee" : "payer", payerOk ? transfer.payee : transfer.payer,
                     BankRange(bankCount).text);

@@ -60,8 +60,9 @@ enum class AnswerRest {
 /// Reads the bank count N and the debts up to the terminator (a debt whose payer is 0) into
 /// `accounts`, as gross sums, and stores N in `bankCount`. Returns false, with a judge-side
 /// failure in `outcome`, when the count is missing or above kMaxBank, a debt is cut short or
-/// names a bank outside 1..N, or the file cannot be read. Nothing after the terminator's payer
-/// is read.
+/// names a bank outside 1..N, or the file cannot be read. The terminator's payee and amount
+/// are read when they are there, but never used, and may be missing; nothing after them is
+/// read.
 bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCount,
                Outcome& outcome, const FileLabels& labels = {});
 

@@ -37,12 +37,15 @@ constexpr std::uint64_t gatherTops(std::uint64_t tops) {
 namespace fast {
 
 ByteClasses classifySwar(const char* p) {
-  ByteClasses classes{0, 0};
+  ByteClasses classes{0, 0, 0, 0};
   for (int i = 0; i < 8; ++i) {
     const std::uint64_t word = load8(p + 8 * i);
     const std::uint64_t space = inRange(word, '\t', '\r') | inRange(word, ' ', ' ');
+    const std::uint64_t minus = inRange(word, '-', '-');
     classes.space |= gatherTops(space) << (8 * i);
     classes.digit |= gatherTops(inRange(word, '0', '9')) << (8 * i);
+    classes.sign |= gatherTops(inRange(word, '+', '+') | minus) << (8 * i);
+    classes.minus |= gatherTops(minus) << (8 * i);
   }
   return classes;
 }
@@ -56,8 +59,13 @@ constexpr char kDigitLimit = static_cast<char>(-128 + 10);
 constexpr char kControlSpaceShift = static_cast<char>(0x80 - '\t');  // \t \n \v \f \r
 constexpr char kControlSpaceLimit = static_cast<char>(-128 + 5);
 
+// The top bits of the 16 bytes of `m`, as bits 16 * i to 16 * i + 15.
+std::uint64_t bits16(__m128i m, int i) {
+  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << (16 * i);
+}
+
 ByteClasses classifySse2(const char* p) {
-  ByteClasses classes{0, 0};
+  ByteClasses classes{0, 0, 0, 0};
   for (int i = 0; i < 4; ++i) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
     const __m128i digit =
@@ -66,33 +74,67 @@ ByteClasses classifySse2(const char* p) {
         _mm_or_si128(_mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(kControlSpaceShift)),
                                     _mm_set1_epi8(kControlSpaceLimit)),
                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
-    classes.space |= static_cast<std::uint64_t>(_mm_movemask_epi8(space)) << (16 * i);
-    classes.digit |= static_cast<std::uint64_t>(_mm_movemask_epi8(digit)) << (16 * i);
+    const __m128i minus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'));
+    const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), minus);
+    classes.space |= bits16(space, i);
+    classes.digit |= bits16(digit, i);
+    classes.sign |= bits16(sign, i);
+    classes.minus |= bits16(minus, i);
   }
   return classes;
 }
 
-// The top bits of the 32 bytes of `m`.
-[[gnu::target("avx2")]] std::uint64_t bits32(__m256i m) {
-  return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
+// The top bits of the 32 bytes of `m`, as bits 32 * i to 32 * i + 31.
+[[gnu::target("avx2")]] std::uint64_t bits32(__m256i m, int i) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(m)))
+         << (32 * i);
 }
 
 // The same, 32 bytes at a time.
+// 32 copies of a byte, for the vector classifiers to take straight from memory.
+struct alignas(32) Bytes32 {
+  char bytes[32];
+};
+constexpr Bytes32 repeated(char c) {
+  Bytes32 r{};
+  for (char& b : r.bytes) b = c;
+  return r;
+}
+constexpr Bytes32 kDigitShift32 = repeated(kDigitShift);
+constexpr Bytes32 kDigitLimit32 = repeated(kDigitLimit);
+constexpr Bytes32 kMinus32 = repeated('-');
+constexpr Bytes32 kPlus32 = repeated('+');
+// White space by the low 4 bits of a byte, for each 16 of the 32: a byte is white space when it
+// equals the entry of its low 4 bits. A byte whose top bit is set looks up 0, which it is not.
+constexpr Bytes32 kSpaceTable = {{' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0,
+                                  ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0}};
+
+[[gnu::target("avx2")]] __m256i load32(const Bytes32& b) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(b.bytes));
+}
+
 [[gnu::target("avx2")]] ByteClasses classifyAvx2(const char* p) {
-  ByteClasses classes{0, 0};
+  ByteClasses classes{0, 0, 0, 0};
   for (int i = 0; i < 2; ++i) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-    const __m256i digit = _mm256_cmpgt_epi8(_mm256_set1_epi8(kDigitLimit),
-                                            _mm256_add_epi8(bytes, _mm256_set1_epi8(kDigitShift)));
-    const __m256i space = _mm256_or_si256(
-        _mm256_cmpgt_epi8(_mm256_set1_epi8(kControlSpaceLimit),
-                          _mm256_add_epi8(bytes, _mm256_set1_epi8(kControlSpaceShift))),
-        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(' ')));
-    classes.space |= bits32(space) << (32 * i);
-    classes.digit |= bits32(digit) << (32 * i);
+    const __m256i digit = _mm256_cmpgt_epi8(load32(kDigitLimit32),
+                                            _mm256_add_epi8(bytes, load32(kDigitShift32)));
+    const __m256i space = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(load32(kSpaceTable), bytes), bytes);
+    const __m256i minus = _mm256_cmpeq_epi8(bytes, load32(kMinus32));
+    const __m256i sign = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, load32(kPlus32)), minus);
+    classes.space |= bits32(space, i);
+    classes.digit |= bits32(digit, i);
+    classes.sign |= bits32(sign, i);
+    classes.minus |= bits32(minus, i);
   }
   return classes;
 }
+
+[[gnu::target("avx2")]] BlockMarks markBlockAvx2(const char* p) {
+  return marksOf(classifyAvx2(p));
+}
+
+BlockMarks markBlockSse2(const char* p) { return marksOf(classifySse2(p)); }
 
 bool hasAvx2() {
   static const bool avx2 = [] {
@@ -102,14 +144,26 @@ bool hasAvx2() {
   return avx2;
 }
 
-// Chosen once, when the program starts.
-ByteClasses (*const classifier)(const char*) = hasAvx2() ? classifyAvx2 : classifySse2;
+// Chosen once, when the program starts. A build with KIT_FAST_PATH_SSE2_ONLY defined takes
+// SSE2 on every processor, to measure that path where AVX2 would be taken.
+#if defined(KIT_FAST_PATH_SSE2_ONLY)
+constexpr bool kTakeAvx2 = false;
+#else
+constexpr bool kTakeAvx2 = true;
+#endif
+ByteClasses (*const classifier)(const char*) =
+    kTakeAvx2 && hasAvx2() ? classifyAvx2 : classifySse2;
+BlockMarks (*const marker)(const char*) = kTakeAvx2 && hasAvx2() ? markBlockAvx2 : markBlockSse2;
 
 ByteClasses classify(const char* p) { return classifier(p); }
+
+BlockMarks markBlock(const char* p) { return marker(p); }
 
 #else
 
 ByteClasses classify(const char* p) { return classifySwar(p); }
+
+BlockMarks markBlock(const char* p) { return marksOf(classifySwar(p)); }
 
 #endif
 
@@ -119,17 +173,12 @@ void NumberReader::nextBlock() {
   marks_ = 0;
   // A number is converted from the 8 bytes that end with it, which may begin before the block.
   if (end_ - pos_ < kFastPathBytes || pos_ - buffer_.data() < 8) return;
-  const fast::ByteClasses classes = fast::classify(pos_);
-  // A mark where a run of digits begins or ends: at its first digit and at the byte after its
-  // last. pos_ is never inside a number, so a digit there begins one.
-  std::uint64_t marks = classes.digit ^ (classes.digit << 1);
-  // Only the numbers in front of the first byte that is neither white space nor a digit are
-  // behind nothing but white space; such a byte may still end the last of them.
-  if (const std::uint64_t other = ~(classes.digit | classes.space); other != 0) {
-    marks &= other ^ (other - 1);
-  }
+  // pos_ is never inside a number, nor behind a sign that is not yet read, so the block begins
+  // where no number goes on.
+  const fast::BlockMarks marks = fast::markBlock(pos_);
   block_ = pos_;
-  marks_ = marks;
+  marks_ = marks.marks;
+  negative_ = marks.negative;
 }
 
 bool NumberReader::refill() {
@@ -151,11 +200,11 @@ bool NumberReader::refill() {
   return pos_ != end_;
 }
 
-ReadStatus NumberReader::readIntPlain(std::int32_t& value) {
+NumberReader::PlainRead NumberReader::readIntPlain() {
   marks_ = 0;
   unsigned char c;
   for (;;) {
-    if (pos_ == end_ && !refill()) return endStatus();
+    if (pos_ == end_ && !refill()) return {endStatus(), 0};
     c = static_cast<unsigned char>(*pos_);
     if (!isSpace(c)) break;
     ++pos_;
@@ -167,11 +216,11 @@ ReadStatus NumberReader::readIntPlain(std::int32_t& value) {
     sign_ = static_cast<char>(c);
     ++pos_;
     if (pos_ == end_ && !refill()) {
-      return ioError_ != 0 ? ReadStatus::kIoError : ReadStatus::kNotANumber;
+      return {ioError_ != 0 ? ReadStatus::kIoError : ReadStatus::kNotANumber, 0};
     }
     c = static_cast<unsigned char>(*pos_);
   }
-  if (!isDigit(c)) return ReadStatus::kNotANumber;
+  if (!isDigit(c)) return {ReadStatus::kNotANumber, 0};
 
   std::uint32_t magnitude = 0;  // modulo 2^32, as the syntax wants
   for (;;) {
@@ -181,12 +230,11 @@ ReadStatus NumberReader::readIntPlain(std::int32_t& value) {
     }
     if (pos_ != end_) break;
     if (!refill()) {
-      if (ioError_ != 0) return ReadStatus::kIoError;
+      if (ioError_ != 0) return {ReadStatus::kIoError, 0};
       break;
     }
   }
-  value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
-  return ReadStatus::kNumber;
+  return {ReadStatus::kNumber, static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude)};
 }
 
 ReadStatus NumberReader::readEnd() {

@@ -28,12 +28,12 @@ namespace checker {
 // its memory does not depend on the size of the input.
 //
 // It reads on two paths with the same results. The plain path takes one byte at a time and
-// handles everything, refills included. The fast path takes the common case, a number without
-// a sign behind white space, well inside the buffer: it classifies the next 64 bytes at once
-// into bit masks, one bit per byte, marks the numbers found there, and converts up to 8 digits
-// with one 8-byte load and a few multiplications (three numbers at once for readThree).
-// Whatever it does not take (signs, numbers of more than 16 digits, other bytes, the last bytes
-// of a fill) it leaves to the plain path.
+// handles everything, refills included. The fast path takes the common case, numbers behind
+// white space, a sign in front of one or not, well inside the buffer: it classifies the next 64
+// bytes at once into bit masks, one bit per byte, marks the numbers found there, and converts
+// up to 8 digits with one 8-byte load and a few multiplications (three numbers at once for
+// readThree). Whatever it does not take (numbers of more than 8 digits, other bytes, a sign
+// not followed by a digit, the last bytes of a fill) it leaves to the plain path.
 
 /// What one read found.
 enum class ReadStatus {
@@ -61,7 +61,15 @@ class NumberReader {
 
   /// Reads three numbers, as three calls of readInt in a row would: returns kNumber when all
   /// three were read, or else the status of the first that was not, those before it stored.
-  ReadStatus readThree(std::int32_t& first, std::int32_t& second, std::int32_t& third);
+  ReadStatus readThree(std::int32_t& first, std::int32_t& second, std::int32_t& third) {
+    int stored;
+    return readThree(first, second, third, stored);
+  }
+
+  /// The same, and `stored` says how many of the three were stored: 3 after kNumber, else the
+  /// place of the first that was not read.
+  ReadStatus readThree(std::int32_t& first, std::int32_t& second, std::int32_t& third,
+                       int& stored);
 
   /// Skips white space and returns kEnd when the input ends there (its end, or a byte 26);
   /// kNotANumber when any other byte comes first, a digit too, which is then the next unread
@@ -90,20 +98,30 @@ class NumberReader {
   static bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
   static bool isDigit(unsigned char c) { return static_cast<unsigned>(c - '0') <= 9u; }
 
+  // What a plain read found; `value` holds the number after kNumber only. Returned rather than
+  // stored through a reference, so that a caller's numbers can stay in registers.
+  struct PlainRead {
+    ReadStatus status;
+    std::int32_t value;
+  };
   // readInt byte by byte, for whatever the fast path does not take. Like every other move of
   // pos_ outside the fast path, it drops the marks.
-  ReadStatus readIntPlain(std::int32_t& value);
+  PlainRead readIntPlain();
   // Classifies the kFastPathBytes bytes at pos_ as the new block and marks its numbers; marks
   // nothing where the fast path may not be taken.
   void nextBlock();
-  // Takes the next marked number if it has at most 16 digits; false, having taken nothing,
-  // otherwise.
+  // Takes the next marked number; false, having taken nothing, when there is none.
   bool takeOne(std::int32_t& value);
   // Whether the block marks three more numbers.
   bool threeMarked() const;
-  // Takes the next three marked numbers if there are three and none has more than 8 digits;
-  // false, having taken nothing, otherwise.
+  // Takes the next three marked numbers; false, having taken nothing, when there are fewer.
   bool takeThree(std::int32_t& first, std::int32_t& second, std::int32_t& third);
+  // The value of a marked number whose first digit is at `start` in the block, given its
+  // magnitude: negated when a '-' stands in front of it.
+  std::int32_t signedValue(std::uint32_t magnitude, std::uint32_t start) const {
+    const std::uint32_t negate = 0u - static_cast<std::uint32_t>((negative_ >> start) & 1u);
+    return static_cast<std::int32_t>((magnitude ^ negate) - negate);
+  }
 
   // Makes at least one unread byte available; false at the end of the input (its end, a byte
   // 26, or an I/O error, which sets ioError_).
@@ -122,20 +140,59 @@ class NumberReader {
 
   // The fast path's block: the kFastPathBytes bytes at block_, and the marks of the numbers in
   // it that are still to be read, two bits for each: the bit of its first digit and the bit of
-  // the byte after its last. Only whole numbers behind nothing but white space are marked, so
-  // pos_ is where the last number taken from the block ended (or at block_).
-  const char* block_ = buffer_.data();
+  // the byte after its last. Only whole numbers behind nothing but white space and their signs
+  // are marked, so pos_ is where the last number taken from the block ended (or at block_).
+  // `negative_` holds the bits of the first digits that a '-' stands in front of.
   std::uint64_t marks_ = 0;
+  const char* block_ = buffer_.data();
+  std::uint64_t negative_ = 0;
 };
 
 namespace fast {
 
-/// Which of kFastPathBytes bytes are white space, and which are decimal digits: bit i for
-/// byte i.
+/// Which of kFastPathBytes bytes are white space, which are decimal digits, which are signs
+/// and which of those are minus signs: bit i for byte i.
 struct ByteClasses {
   std::uint64_t space;
   std::uint64_t digit;
+  std::uint64_t sign;   // '+' or '-'
+  std::uint64_t minus;  // '-'
 };
+
+/// The numbers of a block as the fast path takes them (see NumberReader::marks_).
+struct BlockMarks {
+  std::uint64_t marks;
+  std::uint64_t negative;
+};
+
+/// The marks of the numbers in a block of the classes given, up to the first byte that cannot
+/// stand between numbers or the first number of more than 8 digits.
+inline BlockMarks marksOf(const ByteClasses& classes) {
+  // A mark where a run of digits begins or ends: at its first digit and at the byte after its
+  // last. A block begins where no number goes on, so a digit there begins one.
+  const std::uint64_t digit = classes.digit;
+  std::uint64_t marks = digit ^ (digit << 1);
+  // The bytes that begin 9 digits in a row; the lowest is the first digit of the first number
+  // of more than 8 digits, and only the numbers in front of it are marked.
+  std::uint64_t long9 = digit & (digit >> 1);
+  long9 &= long9 >> 2;
+  long9 &= (long9 >> 4) & (digit >> 8);
+  if (long9 != 0) marks &= (long9 & (0 - long9)) - 1;
+  // A sign belongs to the number whose first digit follows it at once; a sign that is not
+  // followed by a digit, like any byte that is neither white space nor a digit, is where the
+  // fast path stops. Only the numbers in front of the first such byte are marked; it may still
+  // end the last of them.
+  const std::uint64_t signs = classes.sign & (digit >> 1);
+  if (const std::uint64_t other = ~(digit | classes.space | signs); other != 0) {
+    marks &= other ^ (other - 1);
+  }
+  // The byte in front of an end mark is a digit, so only first digits are behind a '-'.
+  return {marks, (classes.minus << 1) & marks};
+}
+
+/// The marks of the 64 bytes at `p`, classified by the best of the classifiers below that the
+/// processor has.
+BlockMarks markBlock(const char* p);
 
 /// The classes of the 64 bytes at `p`, by the best of the classifiers below that the
 /// processor has.
@@ -242,26 +299,16 @@ inline Values3 digitsValues(const char* firstEnd, std::size_t firstCount, const 
 
 // The fast path. The block's marks come in pairs, so a mark is never the last one set; each
 // number ends inside the block, at a byte that is real input, so it cannot go on in the next
-// refill. A number that the block does not mark is read from the next block, one classified at
-// the new pos_, or else on the plain path.
+// refill, and has at most 8 digits. A number that the block does not mark is read from the
+// next block, one classified at the new pos_, or else on the plain path.
 
 inline bool NumberReader::takeOne(std::int32_t& value) {
   const std::uint64_t rest = marks_ & (marks_ - 1);
   if (rest == 0) return false;
+  const std::uint32_t start = fast::lowestBit(marks_);
   const std::uint32_t end = fast::lowestBit(rest);
-  const std::uint32_t count = end - fast::lowestBit(marks_);
   const char* const digitsEnd = block_ + end;
-  std::uint32_t magnitude;
-  if (count <= 8) {
-    magnitude = fast::digitsValue(digitsEnd, count);
-  } else if (count <= 16) {
-    // Its first digits times 10^8, plus the last 8, modulo 2^32 as the syntax wants.
-    magnitude =
-        fast::digitsValue(digitsEnd - 8, count - 8) * 100000000u + fast::digitsValue(digitsEnd, 8);
-  } else {
-    return false;
-  }
-  value = static_cast<std::int32_t>(magnitude);
+  value = signedValue(fast::digitsValue(digitsEnd, end - start), start);
   pos_ = digitsEnd;
   marks_ = rest & (rest - 1);
   return true;
@@ -282,13 +329,17 @@ inline bool NumberReader::takeThree(std::int32_t& first, std::int32_t& second,
     place = fast::lowestBit(marks);
     marks &= marks - 1;
   }
-  // Each count less one is below 8, so none of them sets a bit above the lowest three.
-  if (((at[1] - at[0] - 1) | (at[3] - at[2] - 1) | (at[5] - at[4] - 1)) > 7) return false;
   const fast::Values3 values = fast::digitsValues(block_ + at[1], at[1] - at[0], block_ + at[3],
                                                   at[3] - at[2], block_ + at[5], at[5] - at[4]);
-  first = static_cast<std::int32_t>(values.first);
-  second = static_cast<std::int32_t>(values.second);
-  third = static_cast<std::int32_t>(values.third);
+  if (negative_ == 0) {
+    first = static_cast<std::int32_t>(values.first);
+    second = static_cast<std::int32_t>(values.second);
+    third = static_cast<std::int32_t>(values.third);
+  } else {
+    first = signedValue(values.first, at[0]);
+    second = signedValue(values.second, at[2]);
+    third = signedValue(values.third, at[4]);
+  }
   pos_ = block_ + at[5];
   marks_ = marks;
   return true;
@@ -298,20 +349,24 @@ inline ReadStatus NumberReader::readInt(std::int32_t& value) {
   if (takeOne(value)) return ReadStatus::kNumber;
   nextBlock();
   if (takeOne(value)) return ReadStatus::kNumber;
-  return readIntPlain(value);
+  const PlainRead read = readIntPlain();
+  if (read.status == ReadStatus::kNumber) value = read.value;
+  return read.status;
 }
 
 inline ReadStatus NumberReader::readThree(std::int32_t& first, std::int32_t& second,
-                                          std::int32_t& third) {
+                                          std::int32_t& third, int& stored) {
+  stored = 3;
   if (takeThree(first, second, third)) return ReadStatus::kNumber;
-  // With three numbers marked, one of them is long: the next block would mark the same.
-  if (!threeMarked()) {
-    nextBlock();
-    if (takeThree(first, second, third)) return ReadStatus::kNumber;
-  }
+  nextBlock();
+  if (takeThree(first, second, third)) return ReadStatus::kNumber;
+  stored = 0;
   ReadStatus status = readInt(first);
-  if (status == ReadStatus::kNumber) status = readInt(second);
-  if (status == ReadStatus::kNumber) status = readInt(third);
+  if (status != ReadStatus::kNumber) return status;
+  stored = 1;
+  if ((status = readInt(second)) != ReadStatus::kNumber) return status;
+  stored = 2;
+  if ((status = readInt(third)) == ReadStatus::kNumber) stored = 3;
   return status;
 }
 

@@ -459,13 +459,15 @@ TEST(NumberReaderFastPath, LongerThanTheBuffer) {
   expectLikePlain(input, {MemorySource::kWhole, 4096}, "a number longer than the buffer");
 }
 
-// Which bytes are white space and which are digits, byte by byte.
+// Which bytes are white space, digits, signs and minus signs, byte by byte.
 fast::ByteClasses classesOf(const char* p) {
-  fast::ByteClasses c{0, 0};
+  fast::ByteClasses c{0, 0, 0, 0};
   for (int i = 0; i < 64; ++i) {
     const auto byte = static_cast<unsigned char>(p[i]);
     if (byte == ' ' || (byte >= '\t' && byte <= '\r')) c.space |= std::uint64_t{1} << i;
     if (byte >= '0' && byte <= '9') c.digit |= std::uint64_t{1} << i;
+    if (byte == '+' || byte == '-') c.sign |= std::uint64_t{1} << i;
+    if (byte == '-') c.minus |= std::uint64_t{1} << i;
   }
   return c;
 }
@@ -488,6 +490,8 @@ TEST(NumberReaderFastPath, ClassifiersKnowEveryByteAtEveryPlace) {
         const fast::ByteClasses got = classify(block);
         ASSERT_EQ(got.space, expected.space) << name << ": byte " << byte << " at " << at;
         ASSERT_EQ(got.digit, expected.digit) << name << ": byte " << byte << " at " << at;
+        ASSERT_EQ(got.sign, expected.sign) << name << ": byte " << byte << " at " << at;
+        ASSERT_EQ(got.minus, expected.minus) << name << ": byte " << byte << " at " << at;
       }
     }
   }
