@@ -100,14 +100,24 @@ constexpr Bytes32 repeated(char c) {
   for (char& b : r.bytes) b = c;
   return r;
 }
-constexpr Bytes32 kDigitShift32 = repeated(kDigitShift);
-constexpr Bytes32 kDigitLimit32 = repeated(kDigitLimit);
-constexpr Bytes32 kMinus32 = repeated('-');
-constexpr Bytes32 kPlus32 = repeated('+');
-// White space by the low 4 bits of a byte, for each 16 of the 32: a byte is white space when it
-// equals the entry of its low 4 bits. A byte whose top bit is set looks up 0, which it is not.
-constexpr Bytes32 kSpaceTable = {{' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0,
-                                  ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0}};
+
+// The constants of the AVX2 classifier.
+struct Avx2Constants {
+  Bytes32 digitShift = repeated(kDigitShift);
+  Bytes32 digitLimit = repeated(kDigitLimit);
+  Bytes32 minus = repeated('-');
+  Bytes32 plus = repeated('+');
+  // White space by the low 4 bits of a byte, for each 16 of the 32: a byte is white space when
+  // it equals the entry of its low 4 bits. A byte whose top bit is set looks up 0, which it is
+  // not.
+  Bytes32 spaceTable = {{' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0,
+                         ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0}};
+};
+constexpr Avx2Constants kAvx2Constants;
+// Read through a pointer whose value the compiler cannot see, so that every constant is one
+// load from memory (or none, as an operand), where the compiler would build each anew from a
+// byte on every call.
+const Avx2Constants* volatile const avx2Constants = &kAvx2Constants;
 
 [[gnu::target("avx2")]] __m256i load32(const Bytes32& b) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(b.bytes));
@@ -115,13 +125,14 @@ constexpr Bytes32 kSpaceTable = {{' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v',
 
 [[gnu::target("avx2")]] ByteClasses classifyAvx2(const char* p) {
   ByteClasses classes{0, 0, 0, 0};
+  const Avx2Constants& k = *avx2Constants;
   for (int i = 0; i < 2; ++i) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-    const __m256i digit = _mm256_cmpgt_epi8(load32(kDigitLimit32),
-                                            _mm256_add_epi8(bytes, load32(kDigitShift32)));
-    const __m256i space = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(load32(kSpaceTable), bytes), bytes);
-    const __m256i minus = _mm256_cmpeq_epi8(bytes, load32(kMinus32));
-    const __m256i sign = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, load32(kPlus32)), minus);
+    const __m256i digit = _mm256_cmpgt_epi8(load32(k.digitLimit),
+                                            _mm256_add_epi8(bytes, load32(k.digitShift)));
+    const __m256i space = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(load32(k.spaceTable), bytes), bytes);
+    const __m256i minus = _mm256_cmpeq_epi8(bytes, load32(k.minus));
+    const __m256i sign = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, load32(k.plus)), minus);
     classes.space |= bits32(space, i);
     classes.digit |= bits32(digit, i);
     classes.sign |= bits32(sign, i);
@@ -168,18 +179,6 @@ BlockMarks markBlock(const char* p) { return marksOf(classifySwar(p)); }
 #endif
 
 }  // namespace fast
-
-void NumberReader::nextBlock() {
-  marks_ = 0;
-  // A number is converted from the 8 bytes that end with it, which may begin before the block.
-  if (end_ - pos_ < kFastPathBytes || pos_ - buffer_.data() < 8) return;
-  // pos_ is never inside a number, nor behind a sign that is not yet read, so the block begins
-  // where no number goes on.
-  const fast::BlockMarks marks = fast::markBlock(pos_);
-  block_ = pos_;
-  marks_ = marks.marks;
-  negative_ = marks.negative;
-}
 
 bool NumberReader::refill() {
   marks_ = 0;

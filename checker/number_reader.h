@@ -302,6 +302,18 @@ inline Values3 digitsValues(const char* firstEnd, std::size_t firstCount, const 
 // refill, and has at most 8 digits. A number that the block does not mark is read from the
 // next block, one classified at the new pos_, or else on the plain path.
 
+inline void NumberReader::nextBlock() {
+  marks_ = 0;
+  // A number is converted from the 8 bytes that end with it, which may begin before the block.
+  if (end_ - pos_ < kFastPathBytes || pos_ - buffer_.data() < 8) return;
+  // pos_ is never inside a number, nor behind a sign that is not yet read, so the block begins
+  // where no number goes on.
+  const fast::BlockMarks marks = fast::markBlock(pos_);
+  block_ = pos_;
+  marks_ = marks.marks;
+  negative_ = marks.negative;
+}
+
 inline bool NumberReader::takeOne(std::int32_t& value) {
   const std::uint64_t rest = marks_ & (marks_ - 1);
   if (rest == 0) return false;

@@ -73,8 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       status = reader.readEnd();
       wantedStatus = reference.readEnd();
     } else if (triple) {
-      status = reader.readThree(values[0], values[1], values[2]);
-      wantedStatus = reference.readThree(wanted[0], wanted[1], wanted[2]);
+      int stored = -1;
+      int wantedStored = -1;
+      status = reader.readThree(values[0], values[1], values[2], stored);
+      wantedStatus = reference.readThree(wanted[0], wanted[1], wanted[2], wantedStored);
+      expectEqual("the count stored", read, static_cast<unsigned>(stored),
+                  static_cast<unsigned>(wantedStored));
     } else {
       status = reader.readInt(values[0]);
       wantedStatus = reference.readInt(wanted[0]);

@@ -52,12 +52,19 @@ class ReferenceReader {
     return Status::kNumber;
   }
 
-  /// Three numbers in a row; the status of the first that was not read, those before it stored.
-  Status readThree(std::int32_t& first, std::int32_t& second, std::int32_t& third) {
+  /// Three numbers in a row; the status of the first that was not read, those before it
+  /// stored, and in `stored` how many were.
+  Status readThree(std::int32_t& first, std::int32_t& second, std::int32_t& third, int& stored) {
+    stored = 0;
     for (std::int32_t* value : {&first, &second, &third}) {
       if (const Status status = readInt(*value); status != Status::kNumber) return status;
+      ++stored;
     }
     return Status::kNumber;
+  }
+  Status readThree(std::int32_t& first, std::int32_t& second, std::int32_t& third) {
+    int stored = 0;
+    return readThree(first, second, third, stored);
   }
 
   /// White space up to the end, as NumberReader::readEnd defines it: kEnd there, kNotANumber
