@@ -56,42 +56,15 @@ ByteClasses classifySwar(const char* p) {
 // then in the class when, as a signed byte, it is below -128 plus the range's length.
 constexpr char kDigitShift = static_cast<char>(0x80 - '0');
 constexpr char kDigitLimit = static_cast<char>(-128 + 10);
-constexpr char kControlSpaceShift = static_cast<char>(0x80 - '\t');  // \t \n \v \f \r
-constexpr char kControlSpaceLimit = static_cast<char>(-128 + 5);
+// The SSE2 one, whose instructions overwrite an operand, shifts the range to end at 127
+// instead, so that the shifted bytes are compared with a constant that stays as it is.
+constexpr char kDigitTopShift = static_cast<char>(0x7f - '9');
+constexpr char kDigitAbove = static_cast<char>(0x7f - 10);
+constexpr char kControlSpaceTopShift = static_cast<char>(0x7f - '\r');  // \t \n \v \f \r
+constexpr char kControlSpaceAbove = static_cast<char>(0x7f - 5);
 
-// The top bits of the 16 bytes of `m`, as bits 16 * i to 16 * i + 15.
-std::uint64_t bits16(__m128i m, int i) {
-  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << (16 * i);
-}
-
-ByteClasses classifySse2(const char* p) {
-  ByteClasses classes{0, 0, 0, 0};
-  for (int i = 0; i < 4; ++i) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    const __m128i digit =
-        _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(kDigitShift)), _mm_set1_epi8(kDigitLimit));
-    const __m128i space =
-        _mm_or_si128(_mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(kControlSpaceShift)),
-                                    _mm_set1_epi8(kControlSpaceLimit)),
-                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
-    const __m128i minus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'));
-    const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), minus);
-    classes.space |= bits16(space, i);
-    classes.digit |= bits16(digit, i);
-    classes.sign |= bits16(sign, i);
-    classes.minus |= bits16(minus, i);
-  }
-  return classes;
-}
-
-// The top bits of the 32 bytes of `m`, as bits 32 * i to 32 * i + 31.
-[[gnu::target("avx2")]] std::uint64_t bits32(__m256i m, int i) {
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(m)))
-         << (32 * i);
-}
-
-// The same, 32 bytes at a time.
-// 32 copies of a byte, for the vector classifiers to take straight from memory.
+// 32 copies of a byte, for the vector classifiers to take straight from memory (the SSE2 one
+// takes the first 16).
 struct alignas(32) Bytes32 {
   char bytes[32];
 };
@@ -101,51 +74,149 @@ constexpr Bytes32 repeated(char c) {
   return r;
 }
 
-// The constants of the AVX2 classifier.
-struct Avx2Constants {
+struct VectorConstants {
   Bytes32 digitShift = repeated(kDigitShift);
   Bytes32 digitLimit = repeated(kDigitLimit);
+  Bytes32 digitTopShift = repeated(kDigitTopShift);
+  Bytes32 digitAbove = repeated(kDigitAbove);
+  Bytes32 controlSpaceTopShift = repeated(kControlSpaceTopShift);
+  Bytes32 controlSpaceAbove = repeated(kControlSpaceAbove);
+  Bytes32 blank = repeated(' ');
   Bytes32 minus = repeated('-');
   Bytes32 plus = repeated('+');
   // White space by the low 4 bits of a byte, for each 16 of the 32: a byte is white space when
   // it equals the entry of its low 4 bits. A byte whose top bit is set looks up 0, which it is
-  // not.
+  // not. (AVX2 only: SSE2 has no byte shuffle.)
   Bytes32 spaceTable = {{' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0,
                          ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0}};
 };
-constexpr Avx2Constants kAvx2Constants;
+constexpr VectorConstants kVectorConstants;
 // Read through a pointer whose value the compiler cannot see, so that every constant is one
 // load from memory (or none, as an operand), where the compiler would build each anew from a
 // byte on every call.
-const Avx2Constants* volatile const avx2Constants = &kAvx2Constants;
+const VectorConstants* volatile const vectorConstants = &kVectorConstants;
+
+__m128i load16(const Bytes32& b) { return _mm_load_si128(reinterpret_cast<const __m128i*>(b.bytes)); }
+
+// The top bits of the 16 bytes of `m`, as bits 16 * i to 16 * i + 15.
+std::uint64_t bits16(__m128i m, int i) {
+  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << (16 * i);
+}
+
+// The digits and the white space of 16 bytes, as byte masks.
+struct SpaceAndDigits16 {
+  __m128i space;
+  __m128i digit;
+};
+SpaceAndDigits16 spaceAndDigits16(const char* p, const VectorConstants& k) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return {_mm_or_si128(_mm_cmpgt_epi8(_mm_add_epi8(bytes, load16(k.controlSpaceTopShift)),
+                                      load16(k.controlSpaceAbove)),
+                       _mm_cmpeq_epi8(bytes, load16(k.blank))),
+          _mm_cmpgt_epi8(_mm_add_epi8(bytes, load16(k.digitTopShift)), load16(k.digitAbove))};
+}
+
+// The white space and the digits of the 64 bytes at `p`; no signs.
+ByteClasses spaceAndDigitsSse2(const char* p) {
+  const VectorConstants& k = *vectorConstants;
+  ByteClasses classes{0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    const SpaceAndDigits16 c = spaceAndDigits16(p + 16 * i, k);
+    classes.space |= bits16(c.space, i);
+    classes.digit |= bits16(c.digit, i);
+  }
+  return classes;
+}
+
+// Adds the signs of the 64 bytes at `p` to `classes`.
+void addSignsSse2(const char* p, ByteClasses& classes) {
+  const VectorConstants& k = *vectorConstants;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const __m128i minus = _mm_cmpeq_epi8(bytes, load16(k.minus));
+    classes.sign |= bits16(_mm_or_si128(_mm_cmpeq_epi8(bytes, load16(k.plus)), minus), i);
+    classes.minus |= bits16(minus, i);
+  }
+}
+
+ByteClasses classifySse2(const char* p) {
+  ByteClasses classes = spaceAndDigitsSse2(p);
+  addSignsSse2(p, classes);
+  return classes;
+}
+
+// The top bits of the 32 bytes of `m`, as bits 32 * i to 32 * i + 31.
+[[gnu::target("avx2")]] std::uint64_t bits32(__m256i m, int i) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(m)))
+         << (32 * i);
+}
 
 [[gnu::target("avx2")]] __m256i load32(const Bytes32& b) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(b.bytes));
 }
 
-[[gnu::target("avx2")]] ByteClasses classifyAvx2(const char* p) {
+// The same, 32 bytes at a time.
+[[gnu::target("avx2")]] ByteClasses spaceAndDigitsAvx2(const char* p) {
+  const VectorConstants& k = *vectorConstants;
   ByteClasses classes{0, 0, 0, 0};
-  const Avx2Constants& k = *avx2Constants;
   for (int i = 0; i < 2; ++i) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
     const __m256i digit = _mm256_cmpgt_epi8(load32(k.digitLimit),
                                             _mm256_add_epi8(bytes, load32(k.digitShift)));
-    const __m256i space = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(load32(k.spaceTable), bytes), bytes);
-    const __m256i minus = _mm256_cmpeq_epi8(bytes, load32(k.minus));
-    const __m256i sign = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, load32(k.plus)), minus);
+    const __m256i space =
+        _mm256_cmpeq_epi8(_mm256_shuffle_epi8(load32(k.spaceTable), bytes), bytes);
     classes.space |= bits32(space, i);
     classes.digit |= bits32(digit, i);
-    classes.sign |= bits32(sign, i);
-    classes.minus |= bits32(minus, i);
   }
   return classes;
 }
 
-[[gnu::target("avx2")]] BlockMarks markBlockAvx2(const char* p) {
-  return marksOf(classifyAvx2(p));
+[[gnu::target("avx2")]] void addSignsAvx2(const char* p, ByteClasses& classes) {
+  const VectorConstants& k = *vectorConstants;
+  for (int i = 0; i < 2; ++i) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+    const __m256i minus = _mm256_cmpeq_epi8(bytes, load32(k.minus));
+    classes.sign |= bits32(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, load32(k.plus)), minus), i);
+    classes.minus |= bits32(minus, i);
+  }
 }
 
-BlockMarks markBlockSse2(const char* p) { return marksOf(classifySse2(p)); }
+[[gnu::target("avx2")]] ByteClasses classifyAvx2(const char* p) {
+  ByteClasses classes = spaceAndDigitsAvx2(p);
+  addSignsAvx2(p, classes);
+  return classes;
+}
+
+// The marks of a block; its signs are looked for only when it holds more than white space and
+// digits.
+[[gnu::target("avx2")]] BlockMarks markBlockAvx2(const char* p) {
+  ByteClasses classes = spaceAndDigitsAvx2(p);
+  if ((classes.space | classes.digit) != ~std::uint64_t{0}) addSignsAvx2(p, classes);
+  return marksOf(classes);
+}
+
+// A block that holds nothing but digits and white space, as most blocks of a well-formed list
+// do, is known as such from one mask for all 64 bytes, and its white space is then every byte
+// that is not a digit; only other blocks are classified in full.
+BlockMarks markBlockSse2(const char* p) {
+  const VectorConstants& k = *vectorConstants;
+  SpaceAndDigits16 c[4];
+  for (int i = 0; i < 4; ++i) c[i] = spaceAndDigits16(p + 16 * i, k);
+  const __m128i allowed =
+      _mm_and_si128(_mm_and_si128(_mm_or_si128(c[0].space, c[0].digit),
+                                  _mm_or_si128(c[1].space, c[1].digit)),
+                    _mm_and_si128(_mm_or_si128(c[2].space, c[2].digit),
+                                  _mm_or_si128(c[3].space, c[3].digit)));
+  ByteClasses classes{0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) classes.digit |= bits16(c[i].digit, i);
+  if (_mm_movemask_epi8(allowed) == 0xffff) {
+    classes.space = ~classes.digit;
+  } else {
+    for (int i = 0; i < 4; ++i) classes.space |= bits16(c[i].space, i);
+    addSignsSse2(p, classes);
+  }
+  return marksOf(classes);
+}
 
 bool hasAvx2() {
   static const bool avx2 = [] {
