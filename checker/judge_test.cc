@@ -58,6 +58,7 @@ const Case kCases[] = {
   {"2 1 2 10 0 5 9 garbage",           "1 1 2 10",                    kOk,      ""},  // terminator 0 5 9
   {"2 1 2 10 0",                       "1 1 2 10",                    kOk,      ""},  // a lone 0 ends it
   {"2 1 2 10 0 +",                     "1 1 2 10",                    kOk,      ""},
+  {"2 1 2 10 0 x",                     "1 1 2 10",                    kOk,      ""},
   {"2\r\n1\t2\r\n+010\r\n0 0 0\r\n",   "1\r\n1 2 10\r\n",             kOk,      ""},
   {"2 1 2 10 0 0 0",                   "1 1 2 1\x1a" "0",             kUnclean, ""},  // byte 26 ends it
   {"2 1 2 10 0 0 0",                   "1 1 2-10",                    kUnclean, "bank 1 is not settled: 20 left to pay"},
@@ -85,6 +86,8 @@ const Case kCases[] = {
   {"2 1 2 10",                         "0",                           kFailure, "bank.inp: debt 2: the file ends before the terminator"},
   {"2 1 2 10 1 2",                     "0",                           kFailure, "bank.inp: debt 2: the file ends"},
   {"2 1 2 10 1 2 x 0",                 "0",                           kFailure, "bank.inp: debt 2, byte 13: amount 'x' is not a number"},
+  {"2 1 2 10 1 y 5 0",                 "0",                           kFailure, "bank.inp: debt 2, byte 11: payee 'y' is not a number"},
+  {"2 z 2 10 0",                       "0",                           kFailure, "bank.inp: debt 1, byte 2: payer 'z' is not a number"},
   {"2 1 2 10 3 1 1 0",                 "0",                           kFailure, "bank.inp: debt 2: payer 3 is not a bank (1..2)"},
   {"2 1 -2 10 0",                      "0",                           kFailure, "debt 1: payee -2 is not a bank"},
   {"0 1 1 1 0",                        "0",                           kFailure, "payer 1 is not a bank (the test has no banks)"},

@@ -452,6 +452,58 @@ TEST(NumberReaderFastPath, RandomInputs) {
   }
 }
 
+TEST(NumberReaderFastPath, SignedNumbersAtEveryPlace) {
+  // Every number with a sign, in lines as a test or an answer has them, and numbers that run
+  // together by their signs ("7-3+2"): a sign at every place of a block and around a refill.
+  for (const char* separator : {" ", ""}) {
+    std::string input;
+    for (int i = 0; input.size() < 3000; ++i) {
+      input += i % 4 == 1 ? '-' : '+';
+      input += std::to_string(i * 7919 % 100000);
+      input += i % 3 == 2 ? "\r\n" : separator;
+    }
+    expectLikePlain(input, {72, 100, 257, MemorySource::kWhole},
+                    std::string("signs, separated by \"") + separator + "\"");
+  }
+}
+
+TEST(NumberReader, ReadThreeSaysHowManyItStored) {
+  const std::string lines = numberLines(3000);  // read on the fast path first
+  struct StoredCase {
+    std::string input;
+    ReadStatus status;
+    int stored;
+  };
+  // clang-format off
+  const StoredCase cases[] = {
+    // input              status  stored
+    {"1 2 3",             ReadStatus::kNumber, 3},
+    {"",                  kEnd,   0},
+    {"1",                 kEnd,   1},
+    {"1 2",               kEnd,   2},
+    {"x",                 kBad,   0},
+    {"1 -",               kBad,   1},
+    {"1 2 +x",            kBad,   2},
+  };
+  // clang-format on
+  for (const StoredCase& c : cases) {
+    for (const std::string& front : {std::string(), lines}) {
+      SCOPED_TRACE(testing::Message() << "input \"" << c.input << "\" behind " << front.size()
+                                      << " bytes");
+      const std::string input = front + c.input;
+      MemorySource source(input);
+      NumberReader reader(source);
+      std::int32_t v[3];
+      for (int n = numberCount(front); n > 0; --n) {
+        ASSERT_EQ(reader.readInt(v[0]), ReadStatus::kNumber);
+      }
+      int stored = -1;
+      EXPECT_EQ(reader.readThree(v[0], v[1], v[2], stored), c.status);
+      EXPECT_EQ(stored, c.stored);
+    }
+  }
+}
+
 TEST(NumberReaderFastPath, LongerThanTheBuffer) {
   // Numbers, then one number longer than the buffer, then numbers again.
   const std::string input = numberLines(5000) + std::string(NumberReader::kBufferSize + 10, '3') +
