@@ -155,8 +155,8 @@ bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCou
   const std::uint32_t limit = bankLimit(bankCount);
 
   static constexpr const char* kFields[] = {"payer", "payee", "amount"};
+  Triple d;
   for (std::uint64_t debt = 1;; ++debt) {
-    Triple d;
     int stored = 0;
     if ((status = test.readThree(d.payer, d.payee, d.amount, stored)) != ReadStatus::kNumber) {
       // The terminator ends the list as soon as its payer is read: its other two numbers mean
@@ -185,8 +185,8 @@ bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t b
   }
 
   const std::uint32_t limit = bankLimit(bankCount);
+  Triple transfer;
   for (std::int32_t t = 1; t <= count; ++t) {
-    Triple transfer;
     if ((status = readTriple(answer, transfer)) != ReadStatus::kNumber) {
       char what[48];
       std::snprintf(what, sizeof what, "transfer %d of %d", t, count);

@@ -270,6 +270,15 @@ bool NumberReader::refill() {
   return pos_ != end_;
 }
 
+NumberReader::PlainThree NumberReader::readThreePlain() {
+  PlainThree read{{0, 0, 0}, ReadStatus::kNumber, 0};
+  for (std::int32_t& value : read.values) {
+    if ((read.status = readInt(value)) != ReadStatus::kNumber) break;
+    ++read.stored;
+  }
+  return read;
+}
+
 NumberReader::PlainRead NumberReader::readIntPlain() {
   marks_ = 0;
   unsigned char c;

@@ -36,7 +36,7 @@ namespace checker {
 // not followed by a digit, the last bytes of a fill) it leaves to the plain path.
 
 /// What one read found.
-enum class ReadStatus {
+enum class ReadStatus : std::uint8_t {
   kNumber,      // a number was read
   kEnd,         // the input ended (its end, or a byte 26) before a number began
   kNotANumber,  // a byte that cannot begin a number, or a sign not followed by a digit
@@ -112,13 +112,21 @@ class NumberReader {
   void nextBlock();
   // Takes the next marked number; false, having taken nothing, when there is none.
   bool takeOne(std::int32_t& value);
-  // Whether the block marks three more numbers.
-  bool threeMarked() const;
   // Takes the next three marked numbers; false, having taken nothing, when there are fewer.
   bool takeThree(std::int32_t& first, std::int32_t& second, std::int32_t& third);
+  // What three plain reads in a row found: the status of the first that found no number,
+  // kNumber if none, and how many numbers were stored in `values`. Small enough to be returned
+  // in registers.
+  struct PlainThree {
+    std::int32_t values[3];
+    ReadStatus status;
+    std::uint8_t stored;
+  };
+  // Three reads on the plain path, where the fast path does not take three numbers.
+  PlainThree readThreePlain();
   // The value of a marked number whose first digit is at `start` in the block, given its
   // magnitude: negated when a '-' stands in front of it.
-  std::int32_t signedValue(std::uint32_t magnitude, std::uint32_t start) const {
+  std::int32_t signedValue(std::uint32_t magnitude, std::size_t start) const {
     const std::uint32_t negate = 0u - static_cast<std::uint32_t>((negative_ >> start) & 1u);
     return static_cast<std::int32_t>((magnitude ^ negate) - negate);
   }
@@ -215,8 +223,16 @@ bool hasAvx2();
 #endif
 
 /// The place of the lowest bit set in `word`, which is not 0.
-inline std::uint32_t lowestBit(std::uint64_t word) {
-  return static_cast<std::uint32_t>(__builtin_ctzll(word));
+inline std::size_t lowestBit(std::uint64_t word) {
+#if defined(__x86_64__)
+  // The builtin gives an int, which the compiler sign-extends before every use as an offset;
+  // the instruction itself gives the full 64-bit place.
+  std::uint64_t place;
+  asm("rep bsfq %1, %0" : "=r"(place) : "rm"(word));
+  return place;
+#else
+  return static_cast<std::size_t>(__builtin_ctzll(word));
+#endif
 }
 
 /// The 8 bytes at `p` as one word, the first in its lowest 8 bits.
@@ -269,23 +285,27 @@ struct Values3 {
 inline Values3 digitsValues(const char* firstEnd, std::size_t firstCount, const char* secondEnd,
                             std::size_t secondCount, const char* thirdEnd, std::size_t thirdCount) {
 #if defined(__SSE2__)
-  // The same steps as digitsValue, on the three numbers side by side in 16-bit lanes: the
-  // digits, then pairs, groups and values, each step one multiply-add of neighbouring lanes.
-  const __m128i tenAndOne = _mm_set1_epi32(1 << 16 | 10);
-  const __m128i hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
-  const __m128i tenThousandAndOne = _mm_set1_epi32(1 << 16 | 10000);
-  const auto pairs = [&](const char* end, std::size_t count) {
-    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 8));
-    const __m128i digits =
-        _mm_and_si128(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(&kDigitRows[count])));
-    return _mm_madd_epi16(_mm_unpacklo_epi8(digits, _mm_setzero_si128()), tenAndOne);
+  // The same steps as digitsValue, on the first two numbers side by side in one register and
+  // the third in another: the digits, then in 16-bit lanes the pairs (one multiplication keeps
+  // each byte plus 10 times the one before it in the lane's high byte), then the four-digit
+  // groups and the values, each one multiply-add of neighbouring lanes.
+  const auto digits = [](const char* end, std::size_t count) {
+    return _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 8)),
+                         _mm_load_si128(reinterpret_cast<const __m128i*>(&kDigitRows[count])));
   };
-  const __m128i p1 = pairs(firstEnd, firstCount);
-  const __m128i p2 = pairs(secondEnd, secondCount);
-  const __m128i p3 = pairs(thirdEnd, thirdCount);
-  const __m128i groups12 = _mm_madd_epi16(_mm_packs_epi32(p1, p2), hundredAndOne);
-  const __m128i groups33 = _mm_madd_epi16(_mm_packs_epi32(p3, p3), hundredAndOne);
-  const __m128i values = _mm_madd_epi16(_mm_packs_epi32(groups12, groups33), tenThousandAndOne);
+  __m128i tenAndOne = _mm_set1_epi16(1 + (10 << 8));
+  // Hidden from the compiler, which would otherwise make the multiplication by it four
+  // shifts and additions.
+  asm("" : "+x"(tenAndOne));
+  const auto groups = [&](__m128i d) {
+    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(d, tenAndOne), 8);
+    return _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
+  };
+  const __m128i groups12 =
+      groups(_mm_unpacklo_epi64(digits(firstEnd, firstCount), digits(secondEnd, secondCount)));
+  const __m128i groups3 = groups(digits(thirdEnd, thirdCount));
+  const __m128i values =
+      _mm_madd_epi16(_mm_packs_epi32(groups12, groups3), _mm_set1_epi32(1 << 16 | 10000));
   return {static_cast<std::uint32_t>(_mm_cvtsi128_si32(values)),
           static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(values, 1))),
           static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(values, 2)))};
@@ -317,8 +337,8 @@ inline void NumberReader::nextBlock() {
 inline bool NumberReader::takeOne(std::int32_t& value) {
   const std::uint64_t rest = marks_ & (marks_ - 1);
   if (rest == 0) return false;
-  const std::uint32_t start = fast::lowestBit(marks_);
-  const std::uint32_t end = fast::lowestBit(rest);
+  const std::size_t start = fast::lowestBit(marks_);
+  const std::size_t end = fast::lowestBit(rest);
   const char* const digitsEnd = block_ + end;
   value = signedValue(fast::digitsValue(digitsEnd, end - start), start);
   pos_ = digitsEnd;
@@ -326,34 +346,37 @@ inline bool NumberReader::takeOne(std::int32_t& value) {
   return true;
 }
 
-inline bool NumberReader::threeMarked() const {
-  std::uint64_t marks = marks_;
-  for (int i = 0; i < 5; ++i) marks &= marks - 1;
-  return marks != 0;
-}
-
 inline bool NumberReader::takeThree(std::int32_t& first, std::int32_t& second,
                                     std::int32_t& third) {
-  if (!threeMarked()) return false;
-  std::uint64_t marks = marks_;
-  std::uint32_t at[6];
-  for (std::uint32_t& place : at) {
-    place = fast::lowestBit(marks);
-    marks &= marks - 1;
-  }
-  const fast::Values3 values = fast::digitsValues(block_ + at[1], at[1] - at[0], block_ + at[3],
-                                                  at[3] - at[2], block_ + at[5], at[5] - at[4]);
-  if (negative_ == 0) {
+  // The six marks of three numbers, each of the later found by clearing the one before; the
+  // sixth is there when five cleared leave a bit set.
+  const std::uint64_t m0 = marks_;
+  const std::uint64_t m1 = m0 & (m0 - 1);
+  const std::uint64_t m2 = m1 & (m1 - 1);
+  const std::uint64_t m3 = m2 & (m2 - 1);
+  const std::uint64_t m4 = m3 & (m3 - 1);
+  const std::uint64_t m5 = m4 & (m4 - 1);
+  if (m5 == 0) return false;
+  const std::size_t start0 = fast::lowestBit(m0);
+  const std::size_t end0 = fast::lowestBit(m1);
+  const std::size_t start1 = fast::lowestBit(m2);
+  const std::size_t end1 = fast::lowestBit(m3);
+  const std::size_t start2 = fast::lowestBit(m4);
+  const std::size_t end2 = fast::lowestBit(m5);
+  const char* const block = block_;
+  const fast::Values3 values = fast::digitsValues(block + end0, end0 - start0, block + end1,
+                                                  end1 - start1, block + end2, end2 - start2);
+  if (negative_ == 0) [[likely]] {
     first = static_cast<std::int32_t>(values.first);
     second = static_cast<std::int32_t>(values.second);
     third = static_cast<std::int32_t>(values.third);
   } else {
-    first = signedValue(values.first, at[0]);
-    second = signedValue(values.second, at[2]);
-    third = signedValue(values.third, at[4]);
+    first = signedValue(values.first, start0);
+    second = signedValue(values.second, start1);
+    third = signedValue(values.third, start2);
   }
-  pos_ = block_ + at[5];
-  marks_ = marks;
+  pos_ = block + end2;
+  marks_ = m5 & (m5 - 1);
   return true;
 }
 
@@ -368,18 +391,19 @@ inline ReadStatus NumberReader::readInt(std::int32_t& value) {
 
 inline ReadStatus NumberReader::readThree(std::int32_t& first, std::int32_t& second,
                                           std::int32_t& third, int& stored) {
+  if (!takeThree(first, second, third)) [[unlikely]] {
+    nextBlock();
+    if (!takeThree(first, second, third)) {
+      const PlainThree read = readThreePlain();
+      if (read.stored > 0) first = read.values[0];
+      if (read.stored > 1) second = read.values[1];
+      if (read.stored > 2) third = read.values[2];
+      stored = read.stored;
+      return read.status;
+    }
+  }
   stored = 3;
-  if (takeThree(first, second, third)) return ReadStatus::kNumber;
-  nextBlock();
-  if (takeThree(first, second, third)) return ReadStatus::kNumber;
-  stored = 0;
-  ReadStatus status = readInt(first);
-  if (status != ReadStatus::kNumber) return status;
-  stored = 1;
-  if ((status = readInt(second)) != ReadStatus::kNumber) return status;
-  stored = 2;
-  if ((status = readInt(third)) == ReadStatus::kNumber) stored = 3;
-  return status;
+  return ReadStatus::kNumber;
 }
 
 }  // namespace checker
