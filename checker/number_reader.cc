@@ -191,7 +191,8 @@ ByteClasses classifySse2(const char* p) {
 // digits.
 [[gnu::target("avx2")]] BlockMarks markBlockAvx2(const char* p) {
   ByteClasses classes = spaceAndDigitsAvx2(p);
-  if ((classes.space | classes.digit) != ~std::uint64_t{0}) addSignsAvx2(p, classes);
+  if ((classes.space | classes.digit) == ~std::uint64_t{0}) return {digitMarks(classes.digit), 0};
+  addSignsAvx2(p, classes);
   return marksOf(classes);
 }
 
@@ -209,12 +210,9 @@ BlockMarks markBlockSse2(const char* p) {
                                   _mm_or_si128(c[3].space, c[3].digit)));
   ByteClasses classes{0, 0, 0, 0};
   for (int i = 0; i < 4; ++i) classes.digit |= bits16(c[i].digit, i);
-  if (_mm_movemask_epi8(allowed) == 0xffff) {
-    classes.space = ~classes.digit;
-  } else {
-    for (int i = 0; i < 4; ++i) classes.space |= bits16(c[i].space, i);
-    addSignsSse2(p, classes);
-  }
+  if (_mm_movemask_epi8(allowed) == 0xffff) return {digitMarks(classes.digit), 0};
+  for (int i = 0; i < 4; ++i) classes.space |= bits16(c[i].space, i);
+  addSignsSse2(p, classes);
   return marksOf(classes);
 }
 

@@ -173,12 +173,11 @@ struct BlockMarks {
   std::uint64_t negative;
 };
 
-/// The marks of the numbers in a block of the classes given, up to the first byte that cannot
-/// stand between numbers or the first number of more than 8 digits.
-inline BlockMarks marksOf(const ByteClasses& classes) {
+/// The marks of the numbers in a block of nothing but digits and white space, given its digits,
+/// up to the first number of more than 8 digits.
+inline std::uint64_t digitMarks(std::uint64_t digit) {
   // A mark where a run of digits begins or ends: at its first digit and at the byte after its
   // last. A block begins where no number goes on, so a digit there begins one.
-  const std::uint64_t digit = classes.digit;
   std::uint64_t marks = digit ^ (digit << 1);
   // The bytes that begin 9 digits in a row; the lowest is the first digit of the first number
   // of more than 8 digits, and only the numbers in front of it are marked.
@@ -186,6 +185,14 @@ inline BlockMarks marksOf(const ByteClasses& classes) {
   long9 &= long9 >> 2;
   long9 &= (long9 >> 4) & (digit >> 8);
   if (long9 != 0) marks &= (long9 & (0 - long9)) - 1;
+  return marks;
+}
+
+/// The marks of the numbers in a block of the classes given, up to the first byte that cannot
+/// stand between numbers or the first number of more than 8 digits.
+inline BlockMarks marksOf(const ByteClasses& classes) {
+  const std::uint64_t digit = classes.digit;
+  std::uint64_t marks = digitMarks(digit);
   // A sign belongs to the number whose first digit follows it at once; a sign that is not
   // followed by a digit, like any byte that is neither white space nor a digit, is where the
   // fast path stops. Only the numbers in front of the first such byte are marked; it may still
