@@ -164,8 +164,8 @@ bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCou
       if (stored > 0 && d.payer == 0) return true;
       return testFault(outcome, label, test, status, debt, kFields[stored]);
     }
-    if (d.payer == 0) return true;  // the terminator
     if (!areBanks(d.payer, d.payee, limit)) {
+      if (d.payer == 0) return true;  // the terminator, whose payer is never a bank
       const bool payerOk = isBank(d.payer, limit);
       return notABank(outcome, label, debt, payerOk ? "payee" : "payer",
                       payerOk ? d.payee : d.payer, bankCount);
@@ -186,7 +186,11 @@ bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t b
 
   const std::uint32_t limit = bankLimit(bankCount);
   Triple transfer;
-  for (std::int32_t t = 1; t <= count; ++t) {
+  // Counted down, so that the loop holds one counter and no limit; the transfer's number is
+  // worked out for messages only.
+  const std::uint32_t total = count > 0 ? static_cast<std::uint32_t>(count) : 0;
+  for (std::uint32_t left = total; left != 0; --left) {
+    const auto t = static_cast<std::int32_t>(total - left + 1);
     if ((status = readTriple(answer, transfer)) != ReadStatus::kNumber) {
       char what[48];
       std::snprintf(what, sizeof what, "transfer %d of %d", t, count);

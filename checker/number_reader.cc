@@ -251,17 +251,17 @@ BlockMarks markBlock(const char* p) { return marksOf(classifySwar(p)); }
 
 bool NumberReader::refill() {
   marks_ = 0;
-  consumedBefore_ += static_cast<std::uint64_t>(end_ - buffer_.data());
-  pos_ = end_ = buffer_.data();
+  consumedBefore_ += static_cast<std::uint64_t>(end_ - buffer());
+  pos_ = end_ = buffer();
   if (ended_) return false;
-  const std::ptrdiff_t got = source_.read(std::span<char>(buffer_.data(), buffer_.size()));
+  const std::ptrdiff_t got = source_.read(std::span<char>(buffer(), kBufferSize));
   if (got <= 0) {
     ended_ = true;
     if (got < 0) ioError_ = errno != 0 ? errno : EIO;
     return false;
   }
-  end_ = buffer_.data() + got;
-  if (const void* stop = std::memchr(buffer_.data(), kEndOfFile, static_cast<std::size_t>(got))) {
+  end_ = buffer() + got;
+  if (const void* stop = std::memchr(buffer(), kEndOfFile, static_cast<std::size_t>(got))) {
     end_ = static_cast<const char*>(stop);
     ended_ = true;
   }

@@ -47,10 +47,12 @@ class NumberReader {
  public:
   static constexpr std::size_t kBufferSize = std::size_t{1} << 17;
   /// The fast path classifies this many bytes at once, so it is taken only where they are
-  /// buffered and unread (and the 8 bytes in front of them come from the same fill).
+  /// buffered and unread.
   static constexpr std::ptrdiff_t kFastPathBytes = 64;
 
-  explicit NumberReader(ByteSource& source) : source_(source) {}
+  explicit NumberReader(ByteSource& source) : source_(source) {
+    std::memset(storage_.data(), 0, kFront);
+  }
   NumberReader(const NumberReader&) = delete;
   NumberReader& operator=(const NumberReader&) = delete;
 
@@ -78,7 +80,7 @@ class NumberReader {
 
   /// The offset in the input of the next byte to be read.
   std::uint64_t offset() const {
-    return consumedBefore_ + static_cast<std::uint64_t>(pos_ - buffer_.data());
+    return consumedBefore_ + static_cast<std::uint64_t>(pos_ - buffer());
   }
 
   /// The offset in the input at which the last read that returned kNotANumber found its
@@ -137,11 +139,17 @@ class NumberReader {
   // The status of a read that met the end of the input before a number began.
   ReadStatus endStatus() const { return ioError_ != 0 ? ReadStatus::kIoError : ReadStatus::kEnd; }
 
+  // The fast path converts a number from the 8 bytes that end with it, which may begin before
+  // the buffer: the buffer is kept behind kFront bytes of zeros.
+  static constexpr std::size_t kFront = 8;
+  char* buffer() { return storage_.data() + kFront; }
+  const char* buffer() const { return storage_.data() + kFront; }
+
   ByteSource& source_;
-  std::array<char, kBufferSize> buffer_;
-  const char* pos_ = buffer_.data();
-  const char* end_ = buffer_.data();
-  std::uint64_t consumedBefore_ = 0;  // bytes of the input in front of buffer_
+  std::array<char, kFront + kBufferSize> storage_;
+  const char* pos_ = buffer();
+  const char* end_ = buffer();
+  std::uint64_t consumedBefore_ = 0;  // bytes of the input in front of the buffer
   bool ended_ = false;                // the source has nothing more to give
   int ioError_ = 0;
   char sign_ = '\0';  // the sign taken by the last read, kept for messages
@@ -152,7 +160,7 @@ class NumberReader {
   // are marked, so pos_ is where the last number taken from the block ended (or at block_).
   // `negative_` holds the bits of the first digits that a '-' stands in front of.
   std::uint64_t marks_ = 0;
-  const char* block_ = buffer_.data();
+  const char* block_ = buffer();
   std::uint64_t negative_ = 0;
 };
 
@@ -331,8 +339,7 @@ inline Values3 digitsValues(const char* firstEnd, std::size_t firstCount, const 
 
 inline void NumberReader::nextBlock() {
   marks_ = 0;
-  // A number is converted from the 8 bytes that end with it, which may begin before the block.
-  if (end_ - pos_ < kFastPathBytes || pos_ - buffer_.data() < 8) return;
+  if (end_ - pos_ < kFastPathBytes) return;
   // pos_ is never inside a number, nor behind a sign that is not yet read, so the block begins
   // where no number goes on.
   const fast::BlockMarks marks = fast::markBlock(pos_);
