@@ -261,11 +261,15 @@ bool NumberReader::refill() {
     return false;
   }
   end_ = buffer() + got;
-  if (const void* stop = std::memchr(buffer(), kEndOfFile, static_cast<std::size_t>(got))) {
-    end_ = static_cast<const char*>(stop);
-    ended_ = true;
-  }
-  return pos_ != end_;
+  return true;
+}
+
+bool NumberReader::atEndOfFile() {
+  if (*pos_ != kEndOfFile) return false;
+  end_ = pos_;
+  ended_ = true;
+  marks_ = 0;
+  return true;
 }
 
 NumberReader::PlainThree NumberReader::readThreePlain() {
@@ -286,6 +290,7 @@ NumberReader::PlainRead NumberReader::readIntPlain() {
     if (!isSpace(c)) break;
     ++pos_;
   }
+  if (atEndOfFile()) return {ReadStatus::kEnd, 0};
 
   const bool negative = c == '-';
   sign_ = '\0';
@@ -295,6 +300,7 @@ NumberReader::PlainRead NumberReader::readIntPlain() {
     if (pos_ == end_ && !refill()) {
       return {ioError_ != 0 ? ReadStatus::kIoError : ReadStatus::kNotANumber, 0};
     }
+    if (atEndOfFile()) return {ReadStatus::kNotANumber, 0};
     c = static_cast<unsigned char>(*pos_);
   }
   if (!isDigit(c)) return {ReadStatus::kNotANumber, 0};
@@ -319,7 +325,9 @@ ReadStatus NumberReader::readEnd() {
   sign_ = '\0';
   for (;;) {
     if (pos_ == end_ && !refill()) return endStatus();
-    if (!isSpace(static_cast<unsigned char>(*pos_))) return ReadStatus::kNotANumber;
+    if (!isSpace(static_cast<unsigned char>(*pos_))) {
+      return atEndOfFile() ? ReadStatus::kEnd : ReadStatus::kNotANumber;
+    }
     ++pos_;
   }
 }
@@ -331,6 +339,7 @@ void NumberReader::takeToken(char* out, std::size_t capacity) {
   if (sign_ != '\0' && capacity > 1) out[n++] = sign_;
   while (n + 1 < capacity) {
     if (pos_ == end_ && !refill()) break;
+    if (atEndOfFile()) break;
     const unsigned char c = static_cast<unsigned char>(*pos_);
     if (isSpace(c)) break;
     out[n++] = (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';

@@ -133,9 +133,13 @@ class NumberReader {
     return static_cast<std::int32_t>((magnitude ^ negate) - negate);
   }
 
-  // Makes at least one unread byte available; false at the end of the input (its end, a byte
-  // 26, or an I/O error, which sets ioError_).
+  // Makes at least one unread byte available; false at the end of the source (or an I/O error,
+  // which sets ioError_). A byte 26 is left for the reads to find: the fast path stops at it as
+  // at any byte that cannot stand between numbers, and the plain path ends the input there.
   bool refill();
+  // Whether the next byte, which is buffered, is a byte 26; if so the input ends there, and
+  // nothing from it on is ever read.
+  bool atEndOfFile();
   // The status of a read that met the end of the input before a number began.
   ReadStatus endStatus() const { return ioError_ != 0 ? ReadStatus::kIoError : ReadStatus::kEnd; }
 

@@ -183,6 +183,31 @@ TEST(NumberReader, IoErrorIsNotTheEnd) {
   }
 }
 
+TEST(NumberReader, NothingBehindAByte26IsRead) {
+  // The source fails when it is read after its bytes: a reader that looked for more behind the
+  // byte 26 would end with an I/O error instead of the end.
+  std::string lines;
+  for (int i = 1; lines.size() < 200; ++i) lines += std::to_string(i) + " ";
+  const std::string inputs[] = {
+      "\x1a", "1 2\x1a", "1 2\x1a" "3", "7\x1a\n", lines + "\x1a" + lines, lines + "12\x1a",
+  };
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(testing::Message() << input.size() << " bytes");
+    FailingSource ones(input);
+    const Reading r = readAll(ones);
+    EXPECT_EQ(r.stop, ReadStatus::kEnd);
+    EXPECT_EQ(r.stopOffset, input.find('\x1a'));
+    FailingSource threes(input);
+    NumberReader reader(threes);
+    std::int32_t v[3];
+    ReadStatus status;
+    while ((status = reader.readThree(v[0], v[1], v[2])) == ReadStatus::kNumber) {
+    }
+    EXPECT_EQ(status, ReadStatus::kEnd);
+    EXPECT_EQ(reader.readEnd(), ReadStatus::kEnd);
+  }
+}
+
 // The fast path against the plain path. A source that hands out fewer than kFastPathBytes bytes
 // per piece keeps the reader on the plain path, byte by byte; the same bytes in larger pieces
 // let it take the fast path wherever it can. Both must read the same.
