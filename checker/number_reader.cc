@@ -189,17 +189,20 @@ ByteClasses classifySse2(const char* p) {
 
 // The marks of a block; its signs are looked for only when it holds more than white space and
 // digits.
-[[gnu::target("avx2")]] BlockMarks markBlockAvx2(const char* p) {
+[[gnu::target("avx2")]] void markBlockAvx2(const char* p, BlockMarks& into) {
   ByteClasses classes = spaceAndDigitsAvx2(p);
-  if ((classes.space | classes.digit) == ~std::uint64_t{0}) return {digitMarks(classes.digit), 0};
+  if ((classes.space | classes.digit) == ~std::uint64_t{0}) {
+    into = digitMarks(classes.digit);
+    return;
+  }
   addSignsAvx2(p, classes);
-  return marksOf(classes);
+  into = marksOf(classes);
 }
 
 // A block that holds nothing but digits and white space, as most blocks of a well-formed list
 // do, is known as such from one mask for all 64 bytes, and its white space is then every byte
 // that is not a digit; only other blocks are classified in full.
-BlockMarks markBlockSse2(const char* p) {
+void markBlockSse2(const char* p, BlockMarks& into) {
   const VectorConstants& k = *vectorConstants;
   SpaceAndDigits16 c[4];
   for (int i = 0; i < 4; ++i) c[i] = spaceAndDigits16(p + 16 * i, k);
@@ -210,10 +213,13 @@ BlockMarks markBlockSse2(const char* p) {
                                   _mm_or_si128(c[3].space, c[3].digit)));
   ByteClasses classes{0, 0, 0, 0};
   for (int i = 0; i < 4; ++i) classes.digit |= bits16(c[i].digit, i);
-  if (_mm_movemask_epi8(allowed) == 0xffff) return {digitMarks(classes.digit), 0};
+  if (_mm_movemask_epi8(allowed) == 0xffff) {
+    into = digitMarks(classes.digit);
+    return;
+  }
   for (int i = 0; i < 4; ++i) classes.space |= bits16(c[i].space, i);
   addSignsSse2(p, classes);
-  return marksOf(classes);
+  into = marksOf(classes);
 }
 
 bool hasAvx2() {
@@ -233,24 +239,25 @@ constexpr bool kTakeAvx2 = true;
 #endif
 ByteClasses (*const classifier)(const char*) =
     kTakeAvx2 && hasAvx2() ? classifyAvx2 : classifySse2;
-BlockMarks (*const marker)(const char*) = kTakeAvx2 && hasAvx2() ? markBlockAvx2 : markBlockSse2;
+void (*const marker)(const char*, BlockMarks&) =
+    kTakeAvx2 && hasAvx2() ? markBlockAvx2 : markBlockSse2;
 
 ByteClasses classify(const char* p) { return classifier(p); }
 
-BlockMarks markBlock(const char* p) { return marker(p); }
+void markBlock(const char* p, BlockMarks& into) { marker(p, into); }
 
 #else
 
 ByteClasses classify(const char* p) { return classifySwar(p); }
 
-BlockMarks markBlock(const char* p) { return marksOf(classifySwar(p)); }
+void markBlock(const char* p, BlockMarks& into) { into = marksOf(classifySwar(p)); }
 
 #endif
 
 }  // namespace fast
 
 bool NumberReader::refill() {
-  marks_ = 0;
+  dropMarks();
   consumedBefore_ += static_cast<std::uint64_t>(end_ - buffer());
   pos_ = end_ = buffer();
   if (ended_) return false;
@@ -268,7 +275,7 @@ bool NumberReader::atEndOfFile() {
   if (*pos_ != kEndOfFile) return false;
   end_ = pos_;
   ended_ = true;
-  marks_ = 0;
+  dropMarks();
   return true;
 }
 
@@ -282,7 +289,7 @@ NumberReader::PlainThree NumberReader::readThreePlain() {
 }
 
 NumberReader::PlainRead NumberReader::readIntPlain() {
-  marks_ = 0;
+  dropMarks();
   unsigned char c;
   for (;;) {
     if (pos_ == end_ && !refill()) return {endStatus(), 0};
@@ -321,7 +328,7 @@ NumberReader::PlainRead NumberReader::readIntPlain() {
 }
 
 ReadStatus NumberReader::readEnd() {
-  marks_ = 0;
+  dropMarks();
   sign_ = '\0';
   for (;;) {
     if (pos_ == end_ && !refill()) return endStatus();
@@ -333,7 +340,7 @@ ReadStatus NumberReader::readEnd() {
 }
 
 void NumberReader::takeToken(char* out, std::size_t capacity) {
-  marks_ = 0;
+  dropMarks();
   if (capacity == 0) return;
   std::size_t n = 0;
   if (sign_ != '\0' && capacity > 1) out[n++] = sign_;

@@ -35,6 +35,21 @@ namespace checker {
 // readThree). Whatever it does not take (numbers of more than 8 digits, other bytes, a sign
 // not followed by a digit, the last bytes of a fill) it leaves to the plain path.
 
+namespace fast {
+
+/// The numbers of a block as the fast path takes them, one bit for each byte of the block: the
+/// first digit of each number, the byte after its last, and the first digits that a '-' stands
+/// in front of. The starts and the ends are kept apart, so that the next three numbers are
+/// found along two short chains of steps rather than one long one. A start may have no end,
+/// where the block ends inside a number, but every end has its start in front of it.
+struct BlockMarks {
+  std::uint64_t starts;
+  std::uint64_t ends;
+  std::uint64_t negative;
+};
+
+}  // namespace fast
+
 /// What one read found.
 enum class ReadStatus : std::uint8_t {
   kNumber,      // a number was read
@@ -106,8 +121,7 @@ class NumberReader {
     ReadStatus status;
     std::int32_t value;
   };
-  // readInt byte by byte, for whatever the fast path does not take. Like every other move of
-  // pos_ outside the fast path, it drops the marks.
+  // readInt byte by byte, for whatever the fast path does not take.
   PlainRead readIntPlain();
   // Classifies the kFastPathBytes bytes at pos_ as the new block and marks its numbers; marks
   // nothing where the fast path may not be taken.
@@ -129,7 +143,8 @@ class NumberReader {
   // The value of a marked number whose first digit is at `start` in the block, given its
   // magnitude: negated when a '-' stands in front of it.
   std::int32_t signedValue(std::uint32_t magnitude, std::size_t start) const {
-    const std::uint32_t negate = 0u - static_cast<std::uint32_t>((negative_ >> start) & 1u);
+    const std::uint32_t negate =
+        0u - static_cast<std::uint32_t>((marks_.negative >> start) & 1u);
     return static_cast<std::int32_t>((magnitude ^ negate) - negate);
   }
 
@@ -159,13 +174,13 @@ class NumberReader {
   char sign_ = '\0';  // the sign taken by the last read, kept for messages
 
   // The fast path's block: the kFastPathBytes bytes at block_, and the marks of the numbers in
-  // it that are still to be read, two bits for each: the bit of its first digit and the bit of
-  // the byte after its last. Only whole numbers behind nothing but white space and their signs
-  // are marked, so pos_ is where the last number taken from the block ended (or at block_).
-  // `negative_` holds the bits of the first digits that a '-' stands in front of.
-  std::uint64_t marks_ = 0;
+  // it that are still to be read (see fast::BlockMarks). Only whole numbers behind nothing but
+  // white space and their signs are marked, so pos_ is where the last number taken from the
+  // block ended (or at block_).
+  fast::BlockMarks marks_{0, 0, 0};
   const char* block_ = buffer();
-  std::uint64_t negative_ = 0;
+  // Drops the marks: every move of pos_ outside the fast path does.
+  void dropMarks() { marks_ = {0, 0, 0}; }
 };
 
 namespace fast {
@@ -179,15 +194,9 @@ struct ByteClasses {
   std::uint64_t minus;  // '-'
 };
 
-/// The numbers of a block as the fast path takes them (see NumberReader::marks_).
-struct BlockMarks {
-  std::uint64_t marks;
-  std::uint64_t negative;
-};
-
-/// The marks of the numbers in a block of nothing but digits and white space, given its digits,
-/// up to the first number of more than 8 digits.
-inline std::uint64_t digitMarks(std::uint64_t digit) {
+/// Where runs of digits begin or end (at the first digit and the byte after the last), up to
+/// the first number of more than 8 digits.
+inline std::uint64_t runMarks(std::uint64_t digit) {
   // A mark where a run of digits begins or ends: at its first digit and at the byte after its
   // last. A block begins where no number goes on, so a digit there begins one.
   std::uint64_t marks = digit ^ (digit << 1);
@@ -200,11 +209,17 @@ inline std::uint64_t digitMarks(std::uint64_t digit) {
   return marks;
 }
 
+/// The marks of the numbers in a block of nothing but digits and white space, given its digits.
+inline BlockMarks digitMarks(std::uint64_t digit) {
+  const std::uint64_t marks = runMarks(digit);
+  return {marks & digit, marks & ~digit, 0};
+}
+
 /// The marks of the numbers in a block of the classes given, up to the first byte that cannot
 /// stand between numbers or the first number of more than 8 digits.
 inline BlockMarks marksOf(const ByteClasses& classes) {
   const std::uint64_t digit = classes.digit;
-  std::uint64_t marks = digitMarks(digit);
+  std::uint64_t marks = runMarks(digit);
   // A sign belongs to the number whose first digit follows it at once; a sign that is not
   // followed by a digit, like any byte that is neither white space nor a digit, is where the
   // fast path stops. Only the numbers in front of the first such byte are marked; it may still
@@ -213,13 +228,13 @@ inline BlockMarks marksOf(const ByteClasses& classes) {
   if (const std::uint64_t other = ~(digit | classes.space | signs); other != 0) {
     marks &= other ^ (other - 1);
   }
-  // The byte in front of an end mark is a digit, so only first digits are behind a '-'.
-  return {marks, (classes.minus << 1) & marks};
+  const std::uint64_t starts = marks & digit;
+  return {starts, marks & ~digit, (classes.minus << 1) & starts};
 }
 
 /// The marks of the 64 bytes at `p`, classified by the best of the classifiers below that the
 /// processor has.
-BlockMarks markBlock(const char* p);
+void markBlock(const char* p, BlockMarks& into);
 
 /// The classes of the 64 bytes at `p`, by the best of the classifiers below that the
 /// processor has.
@@ -336,55 +351,53 @@ inline Values3 digitsValues(const char* firstEnd, std::size_t firstCount, const 
 
 }  // namespace fast
 
-// The fast path. The block's marks come in pairs, so a mark is never the last one set; each
-// number ends inside the block, at a byte that is real input, so it cannot go on in the next
-// refill, and has at most 8 digits. A number that the block does not mark is read from the
-// next block, one classified at the new pos_, or else on the plain path.
+// The fast path. Each marked number ends inside the block, at a byte that is real input, so it
+// cannot go on in the next refill, and has at most 8 digits. A number that the block does not
+// mark is read from the next block, one classified at the new pos_, or else on the plain path.
 
 inline void NumberReader::nextBlock() {
-  marks_ = 0;
+  dropMarks();
   if (end_ - pos_ < kFastPathBytes) return;
   // pos_ is never inside a number, nor behind a sign that is not yet read, so the block begins
   // where no number goes on.
-  const fast::BlockMarks marks = fast::markBlock(pos_);
+  fast::markBlock(pos_, marks_);
   block_ = pos_;
-  marks_ = marks.marks;
-  negative_ = marks.negative;
 }
 
 inline bool NumberReader::takeOne(std::int32_t& value) {
-  const std::uint64_t rest = marks_ & (marks_ - 1);
-  if (rest == 0) return false;
-  const std::size_t start = fast::lowestBit(marks_);
-  const std::size_t end = fast::lowestBit(rest);
+  const std::uint64_t ends = marks_.ends;
+  if (ends == 0) return false;
+  const std::uint64_t starts = marks_.starts;
+  const std::size_t start = fast::lowestBit(starts);
+  const std::size_t end = fast::lowestBit(ends);
   const char* const digitsEnd = block_ + end;
   value = signedValue(fast::digitsValue(digitsEnd, end - start), start);
   pos_ = digitsEnd;
-  marks_ = rest & (rest - 1);
+  marks_.starts = starts & (starts - 1);
+  marks_.ends = ends & (ends - 1);
   return true;
 }
 
 inline bool NumberReader::takeThree(std::int32_t& first, std::int32_t& second,
                                     std::int32_t& third) {
-  // The six marks of three numbers, each of the later found by clearing the one before; the
-  // sixth is there when five cleared leave a bit set.
-  const std::uint64_t m0 = marks_;
-  const std::uint64_t m1 = m0 & (m0 - 1);
-  const std::uint64_t m2 = m1 & (m1 - 1);
-  const std::uint64_t m3 = m2 & (m2 - 1);
-  const std::uint64_t m4 = m3 & (m3 - 1);
-  const std::uint64_t m5 = m4 & (m4 - 1);
-  if (m5 == 0) return false;
-  const std::size_t start0 = fast::lowestBit(m0);
-  const std::size_t end0 = fast::lowestBit(m1);
-  const std::size_t start1 = fast::lowestBit(m2);
-  const std::size_t end1 = fast::lowestBit(m3);
-  const std::size_t start2 = fast::lowestBit(m4);
-  const std::size_t end2 = fast::lowestBit(m5);
+  // Each later mark is found by clearing the one before; a third end means three numbers.
+  const std::uint64_t e0 = marks_.ends;
+  const std::uint64_t e1 = e0 & (e0 - 1);
+  const std::uint64_t e2 = e1 & (e1 - 1);
+  if (e2 == 0) return false;
+  const std::uint64_t s0 = marks_.starts;
+  const std::uint64_t s1 = s0 & (s0 - 1);
+  const std::uint64_t s2 = s1 & (s1 - 1);
+  const std::size_t start0 = fast::lowestBit(s0);
+  const std::size_t end0 = fast::lowestBit(e0);
+  const std::size_t start1 = fast::lowestBit(s1);
+  const std::size_t end1 = fast::lowestBit(e1);
+  const std::size_t start2 = fast::lowestBit(s2);
+  const std::size_t end2 = fast::lowestBit(e2);
   const char* const block = block_;
   const fast::Values3 values = fast::digitsValues(block + end0, end0 - start0, block + end1,
                                                   end1 - start1, block + end2, end2 - start2);
-  if (negative_ == 0) [[likely]] {
+  if (marks_.negative == 0) [[likely]] {
     first = static_cast<std::int32_t>(values.first);
     second = static_cast<std::int32_t>(values.second);
     third = static_cast<std::int32_t>(values.third);
@@ -394,7 +407,8 @@ inline bool NumberReader::takeThree(std::int32_t& first, std::int32_t& second,
     third = signedValue(values.third, start2);
   }
   pos_ = block + end2;
-  marks_ = m5 & (m5 - 1);
+  marks_.starts = s2 & (s2 - 1);
+  marks_.ends = e2 & (e2 - 1);
   return true;
 }
 
