@@ -190,16 +190,16 @@ bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t b
   // worked out for messages only.
   const std::uint32_t total = count > 0 ? static_cast<std::uint32_t>(count) : 0;
   for (std::uint32_t left = total; left != 0; --left) {
-    const auto t = static_cast<std::int32_t>(total - left + 1);
+    const auto number = [&] { return static_cast<std::int32_t>(total - left + 1); };
     if ((status = readTriple(answer, transfer)) != ReadStatus::kNumber) {
       char what[48];
-      std::snprintf(what, sizeof what, "transfer %d of %d", t, count);
+      std::snprintf(what, sizeof what, "transfer %d of %d", number(), count);
       return answerFault(outcome, labels.answer, answer, status, what);
     }
     if (!areBanks(transfer.payer, transfer.payee, limit)) {
       const bool payerOk = isBank(transfer.payer, limit);
-      return decide(outcome, Finding::kInvalidBank, "transfer %d: %s %d is not a bank (%s)", t,
-                    payerOk ? "payee" : "payer", payerOk ? transfer.payee : transfer.payer,
+      return decide(outcome, Finding::kInvalidBank, "transfer %d: %s %d is not a bank (%s)",
+                    number(), payerOk ? "payee" : "payer", payerOk ? transfer.payee : transfer.payer,
                     BankRange(bankCount).text);
     }
     const auto amount = static_cast<std::uint32_t>(transfer.amount);

@@ -356,8 +356,10 @@ inline Values3 digitsValues(const char* firstEnd, std::size_t firstCount, const 
 // mark is read from the next block, one classified at the new pos_, or else on the plain path.
 
 inline void NumberReader::nextBlock() {
-  dropMarks();
-  if (end_ - pos_ < kFastPathBytes) return;
+  if (end_ - pos_ < kFastPathBytes) {
+    dropMarks();
+    return;
+  }
   // pos_ is never inside a number, nor behind a sign that is not yet read, so the block begins
   // where no number goes on.
   fast::markBlock(pos_, marks_);
