@@ -1,7 +1,6 @@
 #include "number_reader.h"
 
 #include <cerrno>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
