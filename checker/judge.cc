@@ -155,25 +155,34 @@ bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCou
   const std::uint32_t limit = bankLimit(bankCount);
 
   static constexpr const char* kFields[] = {"payer", "payee", "amount"};
-  Triple d;
-  for (std::uint64_t debt = 1;; ++debt) {
-    int stored = 0;
-    if ((status = test.readThree(d.payer, d.payee, d.amount, stored)) != ReadStatus::kNumber) {
-      // The terminator ends the list as soon as its payer is read: its other two numbers mean
-      // nothing, and may be missing.
-      if (stored > 0 && d.payer == 0) return true;
-      return testFault(outcome, label, test, status, debt, kFields[stored]);
+  // The debts are taken until one whose payer or payee is not a bank, which the terminator is.
+  std::uint64_t debts = 0;
+  Triple stop;
+  const auto take = [&](std::int32_t payer, std::int32_t payee, std::int32_t amount) {
+    if (!areBanks(payer, payee, limit)) [[unlikely]] {
+      stop = {payer, payee, amount};
+      return false;
     }
-    if (!areBanks(d.payer, d.payee, limit)) {
-      if (d.payer == 0) return true;  // the terminator, whose payer is never a bank
-      const bool payerOk = isBank(d.payer, limit);
-      return notABank(outcome, label, debt, payerOk ? "payee" : "payer",
-                      payerOk ? d.payee : d.payer, bankCount);
-    }
-    const auto amount = static_cast<std::uint32_t>(d.amount);
-    accounts[static_cast<unsigned>(d.payer)].debit += amount;
-    accounts[static_cast<unsigned>(d.payee)].credit += amount;
+    const auto owed = static_cast<std::uint32_t>(amount);
+    accounts[static_cast<unsigned>(payer)].debit += owed;
+    accounts[static_cast<unsigned>(payee)].credit += owed;
+    ++debts;
+    return true;
+  };
+  std::int32_t partial[3];
+  int stored = 0;
+  status = test.readTriples(take, partial, stored);
+  const std::uint64_t debt = debts + 1;
+  if (status != ReadStatus::kNumber) {
+    // The terminator ends the list as soon as its payer is read: its other two numbers mean
+    // nothing, and may be missing.
+    if (stored > 0 && partial[0] == 0) return true;
+    return testFault(outcome, label, test, status, debt, kFields[stored]);
   }
+  if (stop.payer == 0) return true;  // the terminator, whose payer is never a bank
+  const bool payerOk = isBank(stop.payer, limit);
+  return notABank(outcome, label, debt, payerOk ? "payee" : "payer",
+                  payerOk ? stop.payee : stop.payer, bankCount);
 }
 
 bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t bankCount,
@@ -183,28 +192,40 @@ bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t b
   if (status != ReadStatus::kNumber) {
     return answerFault(outcome, labels.answer, answer, status, "transfer count");
   }
+  if (count <= 0) return true;
 
   const std::uint32_t limit = bankLimit(bankCount);
-  Triple transfer;
   // Counted down, so that the loop holds one counter and no limit; the transfer's number is
   // worked out for messages only.
-  const std::uint32_t total = count > 0 ? static_cast<std::uint32_t>(count) : 0;
-  for (std::uint32_t left = total; left != 0; --left) {
-    const auto number = [&] { return static_cast<std::int32_t>(total - left + 1); };
-    if ((status = readTriple(answer, transfer)) != ReadStatus::kNumber) {
-      char what[48];
-      std::snprintf(what, sizeof what, "transfer %d of %d", number(), count);
-      return answerFault(outcome, labels.answer, answer, status, what);
+  const auto total = static_cast<std::uint32_t>(count);
+  std::uint32_t left = total;
+  Triple stop;
+  bool notBanks = false;
+  const auto take = [&](std::int32_t payer, std::int32_t payee, std::int32_t amount) {
+    if (!areBanks(payer, payee, limit)) [[unlikely]] {
+      stop = {payer, payee, amount};
+      notBanks = true;
+      return false;
     }
-    if (!areBanks(transfer.payer, transfer.payee, limit)) {
-      const bool payerOk = isBank(transfer.payer, limit);
-      return decide(outcome, Finding::kInvalidBank, "transfer %d: %s %d is not a bank (%s)",
-                    number(), payerOk ? "payee" : "payer", payerOk ? transfer.payee : transfer.payer,
-                    BankRange(bankCount).text);
-    }
-    const auto amount = static_cast<std::uint32_t>(transfer.amount);
-    accounts[static_cast<unsigned>(transfer.payer)].debit -= amount;
-    accounts[static_cast<unsigned>(transfer.payee)].credit -= amount;
+    const auto paid = static_cast<std::uint32_t>(amount);
+    accounts[static_cast<unsigned>(payer)].debit -= paid;
+    accounts[static_cast<unsigned>(payee)].credit -= paid;
+    return --left != 0;
+  };
+  std::int32_t partial[3];
+  int stored = 0;
+  status = answer.readTriples(take, partial, stored);
+  const auto number = static_cast<std::int32_t>(total - left + 1);
+  if (status != ReadStatus::kNumber) {
+    char what[48];
+    std::snprintf(what, sizeof what, "transfer %d of %d", number, count);
+    return answerFault(outcome, labels.answer, answer, status, what);
+  }
+  if (notBanks) {
+    const bool payerOk = isBank(stop.payer, limit);
+    return decide(outcome, Finding::kInvalidBank, "transfer %d: %s %d is not a bank (%s)", number,
+                  payerOk ? "payee" : "payer", payerOk ? stop.payee : stop.payer,
+                  BankRange(bankCount).text);
   }
   return true;
 }

@@ -88,6 +88,13 @@ class NumberReader {
   ReadStatus readThree(std::int32_t& first, std::int32_t& second, std::int32_t& third,
                        int& stored);
 
+  /// Reads triples of numbers one after another, each as readThree would, and hands each to
+  /// `take(first, second, third)` until it returns false; then returns kNumber. A triple that
+  /// cannot be read ends the reads too: its status is returned as readThree returns it, the
+  /// numbers of the triple read before the failure in `partial`, and `stored` says how many.
+  template <class Take>
+  ReadStatus readTriples(Take take, std::int32_t (&partial)[3], int& stored);
+
   /// Skips white space and returns kEnd when the input ends there (its end, or a byte 26);
   /// kNotANumber when any other byte comes first, a digit too, which is then the next unread
   /// (offset() tells where it is, takeToken takes its token); kIoError when the source fails.
@@ -129,7 +136,12 @@ class NumberReader {
   // Takes the next marked number; false, having taken nothing, when there is none.
   bool takeOne(std::int32_t& value);
   // Takes the next three marked numbers; false, having taken nothing, when there are fewer.
-  bool takeThree(std::int32_t& first, std::int32_t& second, std::int32_t& third);
+  bool takeThree(std::int32_t& first, std::int32_t& second, std::int32_t& third) {
+    return takeThree(marks_, block_, pos_, first, second, third);
+  }
+  // The same, on marks, a block and a position that the caller holds.
+  static bool takeThree(fast::BlockMarks& marks, const char* block, const char*& pos,
+                        std::int32_t& first, std::int32_t& second, std::int32_t& third);
   // What three plain reads in a row found: the status of the first that found no number,
   // kNumber if none, and how many numbers were stored in `values`. Small enough to be returned
   // in registers.
@@ -141,11 +153,14 @@ class NumberReader {
   // Three reads on the plain path, where the fast path does not take three numbers.
   PlainThree readThreePlain();
   // The value of a marked number whose first digit is at `start` in the block, given its
-  // magnitude: negated when a '-' stands in front of it.
-  std::int32_t signedValue(std::uint32_t magnitude, std::size_t start) const {
-    const std::uint32_t negate =
-        0u - static_cast<std::uint32_t>((marks_.negative >> start) & 1u);
+  // magnitude: negated when the marks say that a '-' stands in front of it.
+  static std::int32_t signedValue(std::uint32_t magnitude, std::size_t start,
+                                  std::uint64_t negative) {
+    const std::uint32_t negate = 0u - static_cast<std::uint32_t>((negative >> start) & 1u);
     return static_cast<std::int32_t>((magnitude ^ negate) - negate);
+  }
+  std::int32_t signedValue(std::uint32_t magnitude, std::size_t start) const {
+    return signedValue(magnitude, start, marks_.negative);
   }
 
   // Makes at least one unread byte available; false at the end of the source (or an I/O error,
@@ -380,14 +395,15 @@ inline bool NumberReader::takeOne(std::int32_t& value) {
   return true;
 }
 
-inline bool NumberReader::takeThree(std::int32_t& first, std::int32_t& second,
+inline bool NumberReader::takeThree(fast::BlockMarks& marks, const char* const block,
+                                    const char*& pos, std::int32_t& first, std::int32_t& second,
                                     std::int32_t& third) {
   // Each later mark is found by clearing the one before; a third end means three numbers.
-  const std::uint64_t e0 = marks_.ends;
+  const std::uint64_t e0 = marks.ends;
   const std::uint64_t e1 = e0 & (e0 - 1);
   const std::uint64_t e2 = e1 & (e1 - 1);
   if (e2 == 0) return false;
-  const std::uint64_t s0 = marks_.starts;
+  const std::uint64_t s0 = marks.starts;
   const std::uint64_t s1 = s0 & (s0 - 1);
   const std::uint64_t s2 = s1 & (s1 - 1);
   const std::size_t start0 = fast::lowestBit(s0);
@@ -396,21 +412,20 @@ inline bool NumberReader::takeThree(std::int32_t& first, std::int32_t& second,
   const std::size_t end1 = fast::lowestBit(e1);
   const std::size_t start2 = fast::lowestBit(s2);
   const std::size_t end2 = fast::lowestBit(e2);
-  const char* const block = block_;
   const fast::Values3 values = fast::digitsValues(block + end0, end0 - start0, block + end1,
                                                   end1 - start1, block + end2, end2 - start2);
-  if (marks_.negative == 0) [[likely]] {
+  if (const std::uint64_t negative = marks.negative; negative == 0) [[likely]] {
     first = static_cast<std::int32_t>(values.first);
     second = static_cast<std::int32_t>(values.second);
     third = static_cast<std::int32_t>(values.third);
   } else {
-    first = signedValue(values.first, start0);
-    second = signedValue(values.second, start1);
-    third = signedValue(values.third, start2);
+    first = signedValue(values.first, start0, negative);
+    second = signedValue(values.second, start1, negative);
+    third = signedValue(values.third, start2, negative);
   }
-  pos_ = block + end2;
-  marks_.starts = s2 & (s2 - 1);
-  marks_.ends = e2 & (e2 - 1);
+  pos = block + end2;
+  marks.starts = s2 & (s2 - 1);
+  marks.ends = e2 & (e2 - 1);
   return true;
 }
 
@@ -438,6 +453,40 @@ inline ReadStatus NumberReader::readThree(std::int32_t& first, std::int32_t& sec
   }
   stored = 3;
   return ReadStatus::kNumber;
+}
+
+template <class Take>
+inline ReadStatus NumberReader::readTriples(Take take, std::int32_t (&partial)[3], int& stored) {
+  // The block's marks and the position are held in locals between the fast reads, so that they
+  // can stay in registers: a call on a slower path could otherwise read the members, which
+  // would then be stored and loaded again for every triple. They are written back around every
+  // step that works on the members.
+  fast::BlockMarks marks = marks_;
+  const char* block = block_;
+  const char* pos = pos_;
+  for (;;) {
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    std::int32_t third = 0;
+    if (!takeThree(marks, block, pos, first, second, third)) [[unlikely]] {
+      marks_ = marks;
+      pos_ = pos;
+      const ReadStatus status = readThree(first, second, third, stored);
+      if (status != ReadStatus::kNumber) {
+        if (stored > 0) partial[0] = first;
+        if (stored > 1) partial[1] = second;
+        return status;
+      }
+      marks = marks_;
+      block = block_;
+      pos = pos_;
+    }
+    if (!take(first, second, third)) {
+      marks_ = marks;
+      pos_ = pos;
+      return ReadStatus::kNumber;
+    }
+  }
 }
 
 }  // namespace checker
