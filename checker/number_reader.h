@@ -469,17 +469,25 @@ inline ReadStatus NumberReader::readTriples(Take take, std::int32_t (&partial)[3
     std::int32_t second = 0;
     std::int32_t third = 0;
     if (!takeThree(marks, block, pos, first, second, third)) [[unlikely]] {
-      marks_ = marks;
       pos_ = pos;
-      const ReadStatus status = readThree(first, second, third, stored);
-      if (status != ReadStatus::kNumber) {
-        if (stored > 0) partial[0] = first;
-        if (stored > 1) partial[1] = second;
-        return status;
-      }
+      nextBlock();
       marks = marks_;
       block = block_;
-      pos = pos_;
+      if (!takeThree(marks, block, pos, first, second, third)) {
+        const PlainThree read = readThreePlain();
+        if (read.status != ReadStatus::kNumber) {
+          stored = read.stored;
+          partial[0] = read.values[0];
+          partial[1] = read.values[1];
+          return read.status;
+        }
+        first = read.values[0];
+        second = read.values[1];
+        third = read.values[2];
+        marks = marks_;
+        block = block_;
+        pos = pos_;
+      }
     }
     if (!take(first, second, third)) {
       marks_ = marks;
