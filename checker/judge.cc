@@ -154,7 +154,6 @@ bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCou
   clearAccounts(accounts, bankCount);
   const std::uint32_t limit = bankLimit(bankCount);
 
-  static constexpr const char* kFields[] = {"payer", "payee", "amount"};
   // The debts are taken until one whose payer or payee is not a bank, which the terminator is.
   std::uint64_t debts = 0;
   Triple stop;
@@ -177,6 +176,7 @@ bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCou
     // The terminator ends the list as soon as its payer is read: its other two numbers mean
     // nothing, and may be missing.
     if (stored > 0 && partial[0] == 0) return true;
+    static constexpr const char* kFields[] = {"payer", "payee", "amount"};
     return testFault(outcome, label, test, status, debt, kFields[stored]);
   }
   if (stop.payer == 0) return true;  // the terminator, whose payer is never a bank
