@@ -139,7 +139,9 @@ class NumberReader {
   bool takeThree(std::int32_t& first, std::int32_t& second, std::int32_t& third) {
     return takeThree(marks_, block_, pos_, first, second, third);
   }
-  // The same, on marks, a block and a position that the caller holds.
+  // The same, on marks, a block and a position that the caller holds. With `kUnsigned`, the
+  // caller knows that the block marks no '-', and the signs are not looked at.
+  template <bool kUnsigned = false>
   static bool takeThree(fast::BlockMarks& marks, const char* block, const char*& pos,
                         std::int32_t& first, std::int32_t& second, std::int32_t& third);
   // What three plain reads in a row found: the status of the first that found no number,
@@ -395,6 +397,7 @@ inline bool NumberReader::takeOne(std::int32_t& value) {
   return true;
 }
 
+template <bool kUnsigned>
 inline bool NumberReader::takeThree(fast::BlockMarks& marks, const char* const block,
                                     const char*& pos, std::int32_t& first, std::int32_t& second,
                                     std::int32_t& third) {
@@ -414,7 +417,7 @@ inline bool NumberReader::takeThree(fast::BlockMarks& marks, const char* const b
   const std::size_t end2 = fast::lowestBit(e2);
   const fast::Values3 values = fast::digitsValues(block + end0, end0 - start0, block + end1,
                                                   end1 - start1, block + end2, end2 - start2);
-  if (const std::uint64_t negative = marks.negative; negative == 0) [[likely]] {
+  if (const std::uint64_t negative = marks.negative; kUnsigned || negative == 0) [[likely]] {
     first = static_cast<std::int32_t>(values.first);
     second = static_cast<std::int32_t>(values.second);
     third = static_cast<std::int32_t>(values.third);
@@ -464,11 +467,27 @@ inline ReadStatus NumberReader::readTriples(Take take, std::int32_t (&partial)[3
   fast::BlockMarks marks = marks_;
   const char* block = block_;
   const char* pos = pos_;
+  const auto leave = [&] {
+    marks_ = marks;
+    block_ = block;
+    pos_ = pos;
+    return ReadStatus::kNumber;
+  };
   for (;;) {
     std::int32_t first = 0;
     std::int32_t second = 0;
     std::int32_t third = 0;
-    if (!takeThree(marks, block, pos, first, second, third)) [[unlikely]] {
+    // A block without a '-', as most are, is read in a loop of its own that does not look at
+    // the signs; it ends where the block holds fewer than three numbers.
+    bool taken = false;
+    if (marks.negative == 0) {
+      while (takeThree<true>(marks, block, pos, first, second, third)) {
+        if (!take(first, second, third)) return leave();
+      }
+    } else {
+      taken = takeThree(marks, block, pos, first, second, third);
+    }
+    if (!taken) {
       pos_ = pos;
       nextBlock();
       marks = marks_;
@@ -489,11 +508,7 @@ inline ReadStatus NumberReader::readTriples(Take take, std::int32_t (&partial)[3
         pos = pos_;
       }
     }
-    if (!take(first, second, third)) {
-      marks_ = marks;
-      pos_ = pos;
-      return ReadStatus::kNumber;
-    }
+    if (!take(first, second, third)) return leave();
   }
 }
 
