@@ -5,9 +5,10 @@
 //
 // Input: one byte of settings (bits 0-2: how many piece sizes follow, less one; bit 3: the
 // source fails with an I/O error at its end instead of ending; bits 4-5: the capacity for the
-// token taken after a failed read), then the piece sizes, one byte each, then a byte whose
-// bits, in turn, say which reads are of a triple, then one whose bits say which reads look
-// for the end instead (readEnd), then the bytes read.
+// token taken after a failed read; bit 6: the reads of a triple are runs of one to four
+// triples by readTriples), then the piece sizes, one byte each, then a byte whose bits, in
+// turn, say which reads are of a triple, then one whose bits say which reads look for the end
+// instead (readEnd), then the bytes read.
 
 #include <array>
 #include <cstddef>
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < sizeCount; ++i) sizes[i] = input.takePieceSize();
   const bool failsAtEnd = (settings & 8u) != 0;
   const std::size_t tokenCapacity = kTokenCapacities[(settings >> 4) & 3u];
+  const bool runs = (settings & 64u) != 0;
 
   const std::uint8_t triples = input.takeByte();
   const std::uint8_t ends = input.takeByte();
@@ -72,6 +74,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (end) {
       status = reader.readEnd();
       wantedStatus = reference.readEnd();
+    } else if (triple && runs) {
+      // Each triple handed over is compared at once with the reference's next one; the run
+      // ends after `length` of them or at the first that cannot be read.
+      const int length = 1 + read % 4;
+      int handed = 0;
+      const auto take = [&](std::int32_t first, std::int32_t second, std::int32_t third) {
+        std::array<std::int32_t, 3> want = values;
+        int wantStored = -1;
+        expectEqual("the status of a triple in a run", read,
+                    static_cast<unsigned>(reference.readThree(want[0], want[1], want[2], wantStored)),
+                    static_cast<unsigned>(ReadStatus::kNumber));
+        expectEqual("a value in a run", read, static_cast<std::uint32_t>(first),
+                    static_cast<std::uint32_t>(want[0]));
+        expectEqual("a value in a run", read, static_cast<std::uint32_t>(second),
+                    static_cast<std::uint32_t>(want[1]));
+        expectEqual("a value in a run", read, static_cast<std::uint32_t>(third),
+                    static_cast<std::uint32_t>(want[2]));
+        return ++handed < length;
+      };
+      std::int32_t partial[3] = {0x5eed, 0x5eed, 0x5eed};
+      int stored = -1;
+      status = reader.readTriples(take, partial, stored);
+      wantedStatus = ReadStatus::kNumber;
+      if (status != ReadStatus::kNumber) {
+        int wantedStored = -1;
+        wantedStatus = reference.readThree(wanted[0], wanted[1], wanted[2], wantedStored);
+        expectEqual("the count stored", read, static_cast<unsigned>(stored),
+                    static_cast<unsigned>(wantedStored));
+        // Only the numbers stored are told.
+        for (int i = 0; i < stored; ++i) values[static_cast<std::size_t>(i)] = partial[i];
+      }
     } else if (triple) {
       int stored = -1;
       int wantedStored = -1;
