@@ -245,6 +245,7 @@ enum class Reads {
   kOne,         // readInt
   kThree,       // readThree
   kThreeByOne,  // three readInt in a row, as readThree promises to read
+  kTriples,     // readTriples, handed one triple at a time
 };
 
 Trace trace(std::string_view input, std::size_t piece, Reads reads) {
@@ -262,6 +263,20 @@ Trace trace(std::string_view input, std::size_t piece, Reads reads) {
       case Reads::kThree:
         step.status = reader.readThree(v[0], v[1], v[2]);
         break;
+      case Reads::kTriples: {
+        std::int32_t partial[3] = {v[0], v[1], v[2]};
+        int stored = 0;
+        step.status = reader.readTriples(
+            [&](std::int32_t first, std::int32_t second, std::int32_t third) {
+              v[0] = first;
+              v[1] = second;
+              v[2] = third;
+              return false;
+            },
+            partial, stored);
+        for (int i = 0; i < stored; ++i) v[i] = partial[i];
+        break;
+      }
       case Reads::kThreeByOne:
         step.status = reader.readInt(v[0]);
         if (step.status == ReadStatus::kNumber) step.status = reader.readInt(v[1]);
@@ -289,6 +304,7 @@ void expectLikePlain(std::string_view input, std::initializer_list<std::size_t> 
   for (std::size_t piece : pieces) {
     ASSERT_EQ(trace(input, piece, Reads::kOne), one) << what << ", pieces of " << piece;
     ASSERT_EQ(trace(input, piece, Reads::kThree), three) << what << ", pieces of " << piece;
+    ASSERT_EQ(trace(input, piece, Reads::kTriples), three) << what << ", pieces of " << piece;
   }
 }
 
