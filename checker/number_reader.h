@@ -477,38 +477,36 @@ inline ReadStatus NumberReader::readTriples(Take take, std::int32_t (&partial)[3
     std::int32_t first = 0;
     std::int32_t second = 0;
     std::int32_t third = 0;
-    // A block without a '-', as most are, is read in a loop of its own that does not look at
-    // the signs; it ends where the block holds fewer than three numbers.
-    bool taken = false;
+    // The triples of a block, in a loop that ends where it holds fewer than three numbers. A
+    // block without a '-', as most are, is read in one that does not look at the signs.
     if (marks.negative == 0) {
       while (takeThree<true>(marks, block, pos, first, second, third)) {
         if (!take(first, second, third)) return leave();
       }
     } else {
-      taken = takeThree(marks, block, pos, first, second, third);
-    }
-    if (!taken) {
-      pos_ = pos;
-      nextBlock();
-      marks = marks_;
-      block = block_;
-      if (!takeThree(marks, block, pos, first, second, third)) {
-        const PlainThree read = readThreePlain();
-        if (read.status != ReadStatus::kNumber) {
-          stored = read.stored;
-          partial[0] = read.values[0];
-          partial[1] = read.values[1];
-          return read.status;
-        }
-        first = read.values[0];
-        second = read.values[1];
-        third = read.values[2];
-        marks = marks_;
-        block = block_;
-        pos = pos_;
+      while (takeThree(marks, block, pos, first, second, third)) {
+        if (!take(first, second, third)) return leave();
       }
     }
-    if (!take(first, second, third)) return leave();
+    // A new block where the last number was taken; the loops above read it if it holds three
+    // numbers, and otherwise the plain path reads the next three.
+    pos_ = pos;
+    nextBlock();
+    marks = marks_;
+    block = block_;
+    const std::uint64_t ends = marks.ends;
+    if (const std::uint64_t later = ends & (ends - 1); (later & (later - 1)) != 0) continue;
+    const PlainThree read = readThreePlain();
+    if (read.status != ReadStatus::kNumber) {
+      stored = read.stored;
+      partial[0] = read.values[0];
+      partial[1] = read.values[1];
+      return read.status;
+    }
+    marks = marks_;
+    block = block_;
+    pos = pos_;
+    if (!take(read.values[0], read.values[1], read.values[2])) return leave();
   }
 }
 
