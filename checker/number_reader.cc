@@ -186,22 +186,27 @@ ByteClasses classifySse2(const char* p) {
   return classes;
 }
 
+// The marks of a block as markBlock returns them.
+StartsAndEnds split(const BlockMarks& marks, std::uint64_t& negative) {
+  negative = marks.negative;
+  return {marks.starts, marks.ends};
+}
+
 // The marks of a block; its signs are looked for only when it holds more than white space and
 // digits.
-[[gnu::target("avx2")]] void markBlockAvx2(const char* p, BlockMarks& into) {
+[[gnu::target("avx2")]] StartsAndEnds markBlockAvx2(const char* p, std::uint64_t& negative) {
   ByteClasses classes = spaceAndDigitsAvx2(p);
   if ((classes.space | classes.digit) == ~std::uint64_t{0}) {
-    into = digitMarks(classes.digit);
-    return;
+    return split(digitMarks(classes.digit), negative);
   }
   addSignsAvx2(p, classes);
-  into = marksOf(classes);
+  return split(marksOf(classes), negative);
 }
 
 // A block that holds nothing but digits and white space, as most blocks of a well-formed list
 // do, is known as such from one mask for all 64 bytes, and its white space is then every byte
 // that is not a digit; only other blocks are classified in full.
-void markBlockSse2(const char* p, BlockMarks& into) {
+StartsAndEnds markBlockSse2(const char* p, std::uint64_t& negative) {
   const VectorConstants& k = *vectorConstants;
   SpaceAndDigits16 c[4];
   for (int i = 0; i < 4; ++i) c[i] = spaceAndDigits16(p + 16 * i, k);
@@ -212,13 +217,10 @@ void markBlockSse2(const char* p, BlockMarks& into) {
                                   _mm_or_si128(c[3].space, c[3].digit)));
   ByteClasses classes{0, 0, 0, 0};
   for (int i = 0; i < 4; ++i) classes.digit |= bits16(c[i].digit, i);
-  if (_mm_movemask_epi8(allowed) == 0xffff) {
-    into = digitMarks(classes.digit);
-    return;
-  }
+  if (_mm_movemask_epi8(allowed) == 0xffff) return split(digitMarks(classes.digit), negative);
   for (int i = 0; i < 4; ++i) classes.space |= bits16(c[i].space, i);
   addSignsSse2(p, classes);
-  into = marksOf(classes);
+  return split(marksOf(classes), negative);
 }
 
 bool hasAvx2() {
@@ -238,18 +240,22 @@ constexpr bool kTakeAvx2 = true;
 #endif
 ByteClasses (*const classifier)(const char*) =
     kTakeAvx2 && hasAvx2() ? classifyAvx2 : classifySse2;
-void (*const marker)(const char*, BlockMarks&) =
+StartsAndEnds (*const markBlock)(const char*, std::uint64_t&) =
     kTakeAvx2 && hasAvx2() ? markBlockAvx2 : markBlockSse2;
 
 ByteClasses classify(const char* p) { return classifier(p); }
-
-void markBlock(const char* p, BlockMarks& into) { marker(p, into); }
 
 #else
 
 ByteClasses classify(const char* p) { return classifySwar(p); }
 
-void markBlock(const char* p, BlockMarks& into) { into = marksOf(classifySwar(p)); }
+StartsAndEnds markBlockSwar(const char* p, std::uint64_t& negative) {
+  const BlockMarks marks = marksOf(classifySwar(p));
+  negative = marks.negative;
+  return {marks.starts, marks.ends};
+}
+
+StartsAndEnds (*const markBlock)(const char*, std::uint64_t&) = markBlockSwar;
 
 #endif
 

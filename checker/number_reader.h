@@ -249,9 +249,16 @@ inline BlockMarks marksOf(const ByteClasses& classes) {
   return {starts, marks & ~digit, (classes.minus << 1) & starts};
 }
 
+/// The starts and the ends of a block's marks, small enough to be returned in registers.
+struct StartsAndEnds {
+  std::uint64_t starts;
+  std::uint64_t ends;
+};
+
 /// The marks of the 64 bytes at `p`, classified by the best of the classifiers below that the
-/// processor has.
-void markBlock(const char* p, BlockMarks& into);
+/// processor has: the starts and the ends returned, the negative ones stored in `negative`. A
+/// pointer chosen when the program starts, called without a step in between.
+extern StartsAndEnds (*const markBlock)(const char* p, std::uint64_t& negative);
 
 /// The classes of the 64 bytes at `p`, by the best of the classifiers below that the
 /// processor has.
@@ -379,7 +386,9 @@ inline void NumberReader::nextBlock() {
   }
   // pos_ is never inside a number, nor behind a sign that is not yet read, so the block begins
   // where no number goes on.
-  fast::markBlock(pos_, marks_);
+  const fast::StartsAndEnds marks = fast::markBlock(pos_, marks_.negative);
+  marks_.starts = marks.starts;
+  marks_.ends = marks.ends;
   block_ = pos_;
 }
 
