@@ -301,29 +301,31 @@ inline std::uint64_t load8(const char* p) {
   return word;
 }
 
-// For each count 1..8, the low 4 bits (a digit's value) of each of the last `count` of 8 bytes,
-// as the first half of 16 bytes.
+// For each count of bytes in front of a number among the 8 bytes that end with it, 0..7, the
+// low 4 bits (a digit's value) of each of the others, as the first half of 16 bytes. Indexed by
+// that count, 8 less the number's digits, so that it is found from where the number starts
+// less where it ends, and the end stays in its register for the load.
 struct alignas(16) DigitRow {
   std::uint64_t bits;
   std::uint64_t none;
 };
 inline constexpr DigitRow kDigitRows[9] = {
-    {0, 0},
-    {0x0f00000000000000u, 0},
-    {0x0f0f000000000000u, 0},
-    {0x0f0f0f0000000000u, 0},
-    {0x0f0f0f0f00000000u, 0},
-    {0x0f0f0f0f0f000000u, 0},
-    {0x0f0f0f0f0f0f0000u, 0},
-    {0x0f0f0f0f0f0f0f00u, 0},
     {0x0f0f0f0f0f0f0f0fu, 0},
+    {0x0f0f0f0f0f0f0f00u, 0},
+    {0x0f0f0f0f0f0f0000u, 0},
+    {0x0f0f0f0f0f000000u, 0},
+    {0x0f0f0f0f00000000u, 0},
+    {0x0f0f0f0000000000u, 0},
+    {0x0f0f000000000000u, 0},
+    {0x0f00000000000000u, 0},
+    {0, 0},
 };
 
 /// The value of the `count` (1..8) digits that end just before `end`; the 8 bytes in front of
 /// `end` must be readable.
 inline std::uint32_t digitsValue(const char* end, std::size_t count) {
   // The number as 8 digits, leading zeros in front: the lowest byte holds the digit worth 10^7.
-  std::uint64_t v = load8(end - 8) & kDigitRows[count].bits;
+  std::uint64_t v = load8(end - 8) & (kDigitRows + 8 - count)->bits;
   // Each byte plus 10 times the one before it, kept in the odd bytes: the four two-digit pairs,
   // the most significant first, in 16-bit lanes.
   v = ((v * (1 + (10 << 8))) >> 8) & 0x00ff00ff00ff00ffu;
@@ -340,16 +342,28 @@ struct Values3 {
   std::uint32_t second;
   std::uint32_t third;
 };
+/// The same, each number given by its end and by where it starts less where it ends (-8..-1),
+/// which is one subtraction that keeps the end as it is.
+inline Values3 digitsValuesAt(const char* firstEnd, std::ptrdiff_t firstLead, const char* secondEnd,
+                              std::ptrdiff_t secondLead, const char* thirdEnd,
+                              std::ptrdiff_t thirdLead);
 inline Values3 digitsValues(const char* firstEnd, std::size_t firstCount, const char* secondEnd,
                             std::size_t secondCount, const char* thirdEnd, std::size_t thirdCount) {
+  return digitsValuesAt(firstEnd, -static_cast<std::ptrdiff_t>(firstCount), secondEnd,
+                        -static_cast<std::ptrdiff_t>(secondCount), thirdEnd,
+                        -static_cast<std::ptrdiff_t>(thirdCount));
+}
+inline Values3 digitsValuesAt(const char* firstEnd, std::ptrdiff_t firstLead, const char* secondEnd,
+                              std::ptrdiff_t secondLead, const char* thirdEnd,
+                              std::ptrdiff_t thirdLead) {
 #if defined(__SSE2__)
   // The same steps as digitsValue, on the first two numbers side by side in one register and
   // the third in another: the digits, then in 16-bit lanes the pairs (one multiplication keeps
   // each byte plus 10 times the one before it in the lane's high byte), then the four-digit
   // groups and the values, each one multiply-add of neighbouring lanes.
-  const auto digits = [](const char* end, std::size_t count) {
+  const auto digits = [](const char* end, std::ptrdiff_t lead) {
     return _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 8)),
-                         _mm_load_si128(reinterpret_cast<const __m128i*>(&kDigitRows[count])));
+                         _mm_load_si128(reinterpret_cast<const __m128i*>(kDigitRows + 8 + lead)));
   };
   __m128i tenAndOne = _mm_set1_epi16(1 + (10 << 8));
   // Hidden from the compiler, which would otherwise make the multiplication by it four
@@ -360,16 +374,17 @@ inline Values3 digitsValues(const char* firstEnd, std::size_t firstCount, const 
     return _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
   };
   const __m128i groups12 =
-      groups(_mm_unpacklo_epi64(digits(firstEnd, firstCount), digits(secondEnd, secondCount)));
-  const __m128i groups3 = groups(digits(thirdEnd, thirdCount));
+      groups(_mm_unpacklo_epi64(digits(firstEnd, firstLead), digits(secondEnd, secondLead)));
+  const __m128i groups3 = groups(digits(thirdEnd, thirdLead));
   const __m128i values =
       _mm_madd_epi16(_mm_packs_epi32(groups12, groups3), _mm_set1_epi32(1 << 16 | 10000));
   return {static_cast<std::uint32_t>(_mm_cvtsi128_si32(values)),
           static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(values, 1))),
           static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(values, 2)))};
 #else
-  return {digitsValue(firstEnd, firstCount), digitsValue(secondEnd, secondCount),
-          digitsValue(thirdEnd, thirdCount)};
+  return {digitsValue(firstEnd, static_cast<std::size_t>(-firstLead)),
+          digitsValue(secondEnd, static_cast<std::size_t>(-secondLead)),
+          digitsValue(thirdEnd, static_cast<std::size_t>(-thirdLead))};
 #endif
 }
 
@@ -424,8 +439,16 @@ inline bool NumberReader::takeThree(fast::BlockMarks& marks, const char* const b
   const std::size_t end1 = fast::lowestBit(e1);
   const std::size_t start2 = fast::lowestBit(s2);
   const std::size_t end2 = fast::lowestBit(e2);
-  const fast::Values3 values = fast::digitsValues(block + end0, end0 - start0, block + end1,
-                                                  end1 - start1, block + end2, end2 - start2);
+  // Where each number starts less where it ends, worked out as such: the compiler would
+  // otherwise take the count of digits, which needs the end copied first.
+  const auto lead = [](std::size_t start, std::size_t end) {
+    auto d = static_cast<std::ptrdiff_t>(start - end);
+    asm("" : "+r"(d));
+    return d;
+  };
+  const fast::Values3 values =
+      fast::digitsValuesAt(block + end0, lead(start0, end0), block + end1, lead(start1, end1),
+                           block + end2, lead(start2, end2));
   if (const std::uint64_t negative = marks.negative; kUnsigned || negative == 0) [[likely]] {
     first = static_cast<std::int32_t>(values.first);
     second = static_cast<std::int32_t>(values.second);
