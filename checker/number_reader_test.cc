@@ -274,7 +274,7 @@ Trace trace(std::string_view input, std::size_t piece, Reads reads) {
               return false;
             },
             partial, stored);
-        for (int i = 0; i < stored; ++i) v[i] = partial[i];
+        for (int i = 0; i < 3 && i < stored; ++i) v[i] = partial[i];
         break;
       }
       case Reads::kThreeByOne:
