@@ -301,10 +301,9 @@ inline std::uint64_t load8(const char* p) {
   return word;
 }
 
-// For each count of bytes in front of a number among the 8 bytes that end with it, 0..7, the
-// low 4 bits (a digit's value) of each of the others, as the first half of 16 bytes. Indexed by
-// that count, 8 less the number's digits, so that it is found from where the number starts
-// less where it ends, and the end stays in its register for the load.
+// The low 4 bits (a digit's value) of each of the last `count` of 8 bytes, as the first half
+// of 16 bytes, in the row at kDigitRows + 8 - count: that is where a number starts less where
+// it ends (-8..-1) from the end of the table, found without the count itself.
 struct alignas(16) DigitRow {
   std::uint64_t bits;
   std::uint64_t none;
