@@ -530,8 +530,7 @@ inline ReadStatus NumberReader::readTriples(Take take, std::int32_t (&partial)[3
     const PlainThree read = readThreePlain();
     if (read.status != ReadStatus::kNumber) {
       stored = read.stored;
-      partial[0] = read.values[0];
-      partial[1] = read.values[1];
+      for (int i = 0; i < 3; ++i) partial[i] = read.values[i];
       return read.status;
     }
     marks = marks_;
