@@ -103,9 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expectEqual("the count stored", read, static_cast<unsigned>(stored),
                     static_cast<unsigned>(wantedStored));
         // Only the numbers stored are told.
-        for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < stored; ++i) {
-          values[i] = partial[i];
-        }
+        for (int i = 0; i < 3 && i < stored; ++i) values[static_cast<std::size_t>(i)] = partial[i];
       }
     } else if (triple) {
       int stored = -1;
