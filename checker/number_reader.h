@@ -32,8 +32,8 @@ namespace checker {
 // white space, a sign in front of one or not, well inside the buffer: it classifies the next 64
 // bytes at once into bit masks, one bit per byte, marks the numbers found there, and converts
 // up to 8 digits with one 8-byte load and a few multiplications (three numbers at once for
-// readThree). Whatever it does not take (numbers of more than 8 digits, other bytes, a sign
-// not followed by a digit, the last bytes of a fill) it leaves to the plain path.
+// readThree and readTriples). Whatever it does not take (numbers of more than 8 digits, other
+// bytes, a sign not followed by a digit, the last bytes of a fill) it leaves to the plain path.
 
 namespace fast {
 
@@ -257,7 +257,7 @@ struct StartsAndEnds {
 
 /// The marks of the 64 bytes at `p`, classified by the best of the classifiers below that the
 /// processor has: the starts and the ends returned, the negative ones stored in `negative`. A
-/// pointer chosen when the program starts, called without a step in between.
+/// pointer, set when the program starts, that the reader calls directly.
 extern StartsAndEnds (*const markBlock)(const char* p, std::uint64_t& negative);
 
 /// The classes of the 64 bytes at `p`, by the best of the classifiers below that the
