@@ -10,7 +10,8 @@
 //
 // Every program runs in the case's folder, as a judge runs a checker. After one warm-up run of
 // each (which also brings the files into the page cache), the programs take turns, one run each
-// per round, so that a change in the machine's load falls on all of them alike. The table shows
+// per round in an order drawn for the round, so that a change in the machine's load, and what
+// ran just before, fall on all of them alike. The table shows
 // per program the median wall time, the input read per second at that time, and the peak
 // resident memory of the run (from wait4); the ratios are those of the medians of this one run.
 // clearjudge and the fscanf checker must both accept every answer on every run, or the benchmark
@@ -28,10 +29,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -231,8 +235,19 @@ int main(int argc, char** argv) {
 
     std::vector<std::vector<double>> times(count);
     std::vector<long> peak(count, 0);
+    // The order of the programs is drawn anew for every round, from a fixed seed: a run is
+    // measurably slower or faster by what ran before it (some 2% on the smallest case, the same
+    // program against itself), so that neither its place in a round nor its neighbours may
+    // favour one program.
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::uint64_t seed = 0x9E3779B97F4A7C15u;
     for (int round = -1; round < rounds; ++round) {  // round -1 is the warm-up
-      for (std::size_t p = 0; p < count; ++p) {
+      for (std::size_t k = count; k > 1; --k) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;  // a 64-bit LCG step
+        std::swap(order[k - 1], order[(seed >> 33) % k]);
+      }
+      for (const std::size_t p : order) {
         if (!runs(p)) continue;
         const Program& program = programs[p];
         if (program.judges) ::unlink(verdictFile.c_str());
