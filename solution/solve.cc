@@ -41,12 +41,11 @@ Solution solve(checker::ByteSource& test, const char* label) {
   return solution;
 }
 
-std::string formatTransfers(std::span<const checker::Triple> transfers) {
-  std::string out;
-  out.reserve(16 + transfers.size() * sizeof("30000 30000 2147483647\n"));
-  appendNumber(out, static_cast<std::int32_t>(transfers.size()));
+void appendLines(std::string& out, std::int32_t first, std::span<const checker::Triple> triples) {
+  out.reserve(out.size() + 16 + triples.size() * sizeof("30000 30000 2147483647\n"));
+  appendNumber(out, first);
   out += '\n';
-  for (const checker::Triple& t : transfers) {
+  for (const checker::Triple& t : triples) {
     appendNumber(out, t.payer);
     out += ' ';
     appendNumber(out, t.payee);
@@ -54,6 +53,11 @@ std::string formatTransfers(std::span<const checker::Triple> transfers) {
     appendNumber(out, t.amount);
     out += '\n';
   }
+}
+
+std::string formatTransfers(std::span<const checker::Triple> transfers) {
+  std::string out;
+  appendLines(out, static_cast<std::int32_t>(transfers.size()), transfers);
   return out;
 }
 

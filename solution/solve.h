@@ -1,6 +1,7 @@
 #ifndef SOLUTION_SOLVE_H_
 #define SOLUTION_SOLVE_H_
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -23,9 +24,13 @@ struct Solution {
 /// naming a bank outside 1..N, a read error.
 Solution solve(checker::ByteSource& test, const char* label);
 
+/// Appends the layout that both lists take as the kit writes them: `first` (the bank count of a
+/// test, the transfer count of an answer) on a line of its own, then one triple a line as
+/// "payer payee amount", single blanks between the numbers, every line ending in LF.
+void appendLines(std::string& out, std::int32_t first, std::span<const checker::Triple> triples);
+
 /// The transfer list as a solution writes it: the count of transfers on the first line, then
-/// one transfer a line as "payer payee amount", single blanks between the numbers, every line
-/// ending in LF.
+/// the transfers as appendLines lays them out.
 std::string formatTransfers(std::span<const checker::Triple> transfers);
 
 }  // namespace solution

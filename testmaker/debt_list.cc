@@ -1,21 +1,12 @@
 #include "debt_list.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 
 #include "constraints.h"
+#include "solve.h"
 
 namespace testmaker {
-
-namespace {
-
-void appendNumber(std::string& out, std::int32_t value) {
-  char digits[16];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
-
-}  // namespace
 
 DebtList::DebtList(std::int32_t bankCount)
     : bankCount_(bankCount),
@@ -37,17 +28,7 @@ void DebtList::add(std::int32_t payer, std::int32_t payee, std::int32_t amount) 
 
 std::string DebtList::text() const {
   std::string out;
-  out.reserve(8 + debts_.size() * sizeof("30000 30000 1000000000\n") + sizeof("0 0 0\n"));
-  appendNumber(out, bankCount_);
-  out += '\n';
-  for (const checker::Triple& debt : debts_) {
-    appendNumber(out, debt.payer);
-    out += ' ';
-    appendNumber(out, debt.payee);
-    out += ' ';
-    appendNumber(out, debt.amount);
-    out += '\n';
-  }
+  solution::appendLines(out, bankCount_, debts_);
   out += "0 0 0\n";
   return out;
 }
