@@ -1,6 +1,7 @@
 // testmaker: writes the task's test set into OUTDIR: OUTDIR/sample/NAME.in and NAME.ans, and
-// OUTDIR/secret/NAME.in and NAME.ans, the same bytes on every run and every build. Exit status
-// 0 once every file is written; 2, with one line on stderr, otherwise.
+// OUTDIR/secret/NAME.in and NAME.ans, the same bytes on every run and every build, with a
+// manifest of them. It removes or replaces no file but its own of an earlier run. Exit status
+// 0 once every file is written; 2, with one line on stderr and OUTDIR as it was, otherwise.
 
 #include <cstdio>
 #include <string>
@@ -14,6 +15,8 @@ namespace {
 constexpr int kExitWritten = 0;
 constexpr int kExitFailure = 2;
 
+constexpr const char* kUsage = "usage: testmaker OUTDIR";
+
 int fail(const std::string& message) {
   std::fprintf(stderr, "testmaker: %s\n", message.c_str());
   return kExitFailure;
@@ -23,7 +26,9 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   platform::useBinaryStandardStreams();
-  if (argc != 2) return fail("usage: testmaker OUTDIR");
+  // An option is never taken for a folder's name, nor is an empty name taken for the current
+  // folder: a folder whose name begins with '-' is given as ./-NAME.
+  if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') return fail(kUsage);
   const testmaker::TestSet set = testmaker::makeTestSet();
   if (!set.complete()) return fail(set.error);
   std::string error;
