@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "judge.h"
-#include "platform.h"
 #include "problem_files.h"
+#include "program_start.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ int failErrno(const char* what, int error) {
 }  // namespace
 
 int main() {
-  platform::useBinaryStandardStreams();
+  const platform::ProgramStart start = platform::startProgram();
+  if (!start.ready) return kExitJudgeFailure;
   // All three are opened before anything is read, so that a verdict left by an earlier run
   // is gone even when this run fails.
   const int testFd = checker::openInput("bank.inp");

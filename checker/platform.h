@@ -66,7 +66,8 @@ inline int fcntl(int /*fd*/, int /*command*/, int /*flags*/ = 0) { return 0; }
 namespace platform {
 
 /// Sets standard input, output and error to binary mode where files have a text mode
-/// (Windows); nothing elsewhere. Called first in every program's main.
+/// (Windows); nothing elsewhere. Called by startProgram() (program_start.h), every main's
+/// first step.
 inline void useBinaryStandardStreams() {
 #ifdef _WIN32
   (void)_setmode(0, O_BINARY);
