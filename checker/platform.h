@@ -3,7 +3,7 @@
 
 // The system interface of the kit's file handling, in POSIX terms: open(2) with its flags,
 // read(2) and write(2), fcntl(2), lstat(2) and fstat(2) with the file types and the link count,
-// ftruncate(2). A platform that lacks a part of it gets a stand-in here that leaves the
+// ftruncate(2), unlink(2). A platform that lacks a part of it gets a stand-in here that leaves the
 // protection out, so that the code which uses it reads the same everywhere. On Windows
 // (mingw-w64) every file and the standard streams are binary, so the bytes read and written are
 // exactly those of the POSIX build: no CR is added before a LF, none is taken away, and a byte
@@ -42,6 +42,9 @@
 #ifndef O_CLOEXEC
 #define O_CLOEXEC 0
 #endif
+#ifndef O_NOCTTY
+#define O_NOCTTY 0
+#endif
 
 // Neither symbolic links nor sockets appear as file types, and a name is never a link itself.
 #ifndef S_ISLNK
@@ -66,7 +69,8 @@ inline int fcntl(int /*fd*/, int /*command*/, int /*flags*/ = 0) { return 0; }
 namespace platform {
 
 /// Sets standard input, output and error to binary mode where files have a text mode
-/// (Windows); nothing elsewhere. Called first in every program's main.
+/// (Windows); nothing elsewhere. Called by startProgram() (program_start.h), every main's
+/// first step.
 inline void useBinaryStandardStreams() {
 #ifdef _WIN32
   (void)_setmode(0, O_BINARY);
@@ -122,6 +126,25 @@ inline int openFile(const char* path, int flags, int mode = 0666) {
   return directoryFd;
 #else
   return ::open(path, flags, mode);
+#endif
+}
+
+/// unlink(2): removes the name `path` itself, never what a link leads to. 0, or -1 with errno
+/// set. On Windows a read-only file is made writable first, as its name could not be removed
+/// otherwise; POSIX removes a name whatever the file's own permissions.
+inline int removeName(const char* path) {
+#ifdef _WIN32
+  if (::_unlink(path) == 0) return 0;
+  if (errno != EACCES) return -1;
+  struct stat info {};
+  if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & _S_IWRITE) != 0 ||
+      ::_chmod(path, _S_IREAD | _S_IWRITE) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  return ::_unlink(path);
+#else
+  return ::unlink(path);
 #endif
 }
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform.h"
+#include "program_start.h"
 #include "test_set.h"
 #include "write_test_set.h"
 
@@ -25,7 +25,8 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::useBinaryStandardStreams();
+  const platform::ProgramStart start = platform::startProgram();
+  if (!start.ready) return kExitFailure;
   // An option is never taken for a folder's name, nor is an empty name taken for the current
   // folder: a folder whose name begins with '-' is given as ./-NAME.
   if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') return fail(kUsage);

@@ -1,0 +1,186 @@
+// Every program of the kit started with some of its standard descriptors closed, as a careless
+// harness may start it (`prog 2>&-`). None of its files may become one of them: a verdict
+// file opened as descriptor 2 would take the program's error messages, a test opened as
+// descriptor 0 would pose as standard input. A program that reads its input from standard input
+// and finds it closed fails on the judge's side instead of reading an empty input.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "testsupport/files.h"
+#include "testsupport/program_under_test.h"
+#include "testsupport/run_program.h"
+#include "testsupport/scoped_temp_dir.h"
+
+namespace {
+
+using testsupport::programUnderTest;
+
+const std::string kOwes10 = "2\r\n1 2 10\r\n0 0 0\r\n";  // bank 1 owes bank 2 10
+const std::string kPays10 = "1\r\n1 2 10\r\n";
+
+struct ClosedCase {
+  const char* name;
+  std::string program;
+  std::vector<std::string> args;
+  const char* closed;  // the descriptors closed at the start, as digits
+  bool judgeFiles;     // bank.inp and bank.out that settle, and an accepting jury's answer
+  int status;
+  std::string errStart;      // the first bytes of stderr, all of it when it ends a line
+  const char* writtenName;   // the file the run leaves in its directory, or null for none
+  std::string writtenStart;  // that file's first bytes
+  bool writtenWhole;         // and they are all of it
+};
+
+const ClosedCase kCases[] = {
+    // The failure's message goes to the null device, not into the verdict file, which is left
+    // empty as after any judge-side failure.
+    {"ClearjudgeWithStderrClosedInAnEmptyDirectory",
+     programUnderTest(CLEARJUDGE_PATH),
+     {},
+     "2",
+     false,
+     2,
+     "",
+     "bank.err",
+     "",
+     true},
+    {"ClearjudgeWithAllThreeClosed",
+     programUnderTest(CLEARJUDGE_PATH),
+     {},
+     "012",
+     true,
+     0,
+     "",
+     "bank.err",
+     "Cleaning OK!\r\n",
+     true},
+    {"KattisWithStdinClosed",
+     programUnderTest(KATTIS_ADAPTER_PATH),
+     {"bank.inp", "bank.ans", "feedback"},
+     "0",
+     true,
+     1,
+     "clearjudge-kattis: standard input: closed: no contestant's output to read\n",
+     nullptr,
+     "",
+     false},
+    // The score goes to the null device; nothing the program opened takes its place.
+    {"CmsWithStdoutClosed",
+     programUnderTest(CMS_ADAPTER_PATH),
+     {"bank.inp", "bank.ans", "bank.out"},
+     "1",
+     true,
+     0,
+     "translate:success\nADMIN_MESSAGE: ",
+     nullptr,
+     "",
+     false},
+    {"TestlibWithStdinAndStdoutClosed",
+     programUnderTest(TESTLIB_ADAPTER_PATH),
+     {"bank.inp", "bank.out", "bank.ans", "result"},
+     "01",
+     true,
+     0,
+     "",
+     "result",
+     "ok ",
+     false},
+    {"GridmakerWithAllThreeClosed",
+     programUnderTest(GRIDMAKER_PATH),
+     {},
+     "012",
+     false,
+     0,
+     "",
+     "bank.in6",
+     "2500\r\n1 2 ",
+     false},
+    {"ClearsolveWithStdinClosed",
+     programUnderTest(CLEARSOLVE_PATH),
+     {},
+     "0",
+     false,
+     2,
+     "clearsolve: standard input: closed\n",
+     nullptr,
+     "",
+     false},
+    {"TestvalidateWithStdinClosed",
+     programUnderTest(TESTVALIDATE_PATH),
+     {},
+     "0",
+     false,
+     2,
+     "testvalidate: standard input: closed\n",
+     nullptr,
+     "",
+     false},
+};
+
+void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.name; }
+
+class ClosedDescriptorsTest : public testing::TestWithParam<ClosedCase> {};
+
+TEST_P(ClosedDescriptorsTest, NoFileTakesTheirPlace) {
+  const ClosedCase& c = GetParam();
+  if (testsupport::underLauncher()) {
+    GTEST_SKIP() << "the launcher, not the program, would start with the descriptors closed";
+  }
+  testsupport::ScopedTempDir dir;
+  std::filesystem::create_directory(dir.path() + "/feedback");
+  if (c.judgeFiles) {
+    testsupport::writeFile(dir.path() + "/bank.inp", kOwes10);
+    testsupport::writeFile(dir.path() + "/bank.out", kPays10);
+    testsupport::writeFile(dir.path() + "/bank.ans", kPays10);
+  }
+  const auto before = std::filesystem::directory_iterator(dir.path());
+  std::vector<std::string> namesBefore;
+  for (const auto& entry : before) namesBefore.push_back(entry.path().filename().string());
+
+  // The shell closes the descriptors and then becomes the program.
+  std::string closing;
+  for (const char* fd = c.closed; *fd != '\0'; ++fd) {
+    closing += std::string(" ") + *fd + (*fd == '0' ? "<&-" : ">&-");
+  }
+  std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\"" + closing, c.program};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const testsupport::RunResult result = testsupport::runTool("/bin/sh", args, dir.path());
+
+  EXPECT_EQ(result.status, c.status) << result.err;
+  EXPECT_EQ(result.out, "");
+  if (!c.errStart.empty() && c.errStart.back() == '\n') {
+    EXPECT_EQ(result.err, c.errStart);
+  } else {
+    EXPECT_EQ(result.err.substr(0, c.errStart.size()), c.errStart);
+  }
+  std::vector<std::string> namesAfter;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    namesAfter.push_back(entry.path().filename().string());
+  }
+  if (c.writtenName != nullptr) namesBefore.push_back(c.writtenName);
+  std::sort(namesBefore.begin(), namesBefore.end());
+  std::sort(namesAfter.begin(), namesAfter.end());
+  EXPECT_EQ(namesAfter, namesBefore) << "the run leaves its one file, and no other";
+  if (c.writtenName != nullptr) {
+    const std::string written = testsupport::readFile(dir.path() + "/" + c.writtenName);
+    if (c.writtenWhole) {
+      EXPECT_EQ(written, c.writtenStart);
+    } else {
+      EXPECT_EQ(written.substr(0, c.writtenStart.size()), c.writtenStart);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "/feedback")) << "no feedback on a failure";
+}
+
+INSTANTIATE_TEST_SUITE_P(StandardDescriptors, ClosedDescriptorsTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<ClosedCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+}  // namespace
