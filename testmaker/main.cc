@@ -17,6 +17,15 @@ constexpr int kExitFailure = 2;
 
 constexpr const char* kUsage = "usage: testmaker OUTDIR";
 
+constexpr platform::ProgramHelp kHelp{
+    "testmaker",
+    "usage: testmaker OUTDIR\n"
+    "Writes the task's test set into the folder OUTDIR, sample/ and secret/ with\n"
+    "NAME.in and NAME.ans, and a manifest of it; it replaces or removes only its own\n"
+    "files of an earlier run, and refuses a folder that holds anything else. Exit\n"
+    "status 0 once the set is written; 2, with one line on standard error and OUTDIR\n"
+    "as it was, otherwise. Options:\n"};
+
 int fail(const std::string& message) {
   std::fprintf(stderr, "testmaker: %s\n", message.c_str());
   return kExitFailure;
@@ -27,6 +36,9 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   const platform::ProgramStart start = platform::startProgram();
   if (!start.ready) return kExitFailure;
+  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitFailure)) {
+    return *answered;
+  }
   // An option is never taken for a folder's name, nor is an empty name taken for the current
   // folder: a folder whose name begins with '-' is given as ./-NAME.
   if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') return fail(kUsage);
