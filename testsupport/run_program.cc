@@ -79,12 +79,14 @@ bool waitUntil(pid_t pid, std::chrono::steady_clock::time_point deadline, int* w
 }
 
 // Runs the command line `argStrings` (argStrings[0] is the executable's path).
+// Standard input is `stdinBytes` when not null, else the file at `stdinPath`.
 RunResult run(std::vector<std::string> argStrings, const std::string& workDir,
               const std::string* stdinBytes, int timeoutSeconds,
-              long long fileSizeLimit = kNoFileSizeLimit) {
+              long long fileSizeLimit = kNoFileSizeLimit,
+              const std::string& stdinPath = "/dev/null") {
   const std::string program = argStrings.front();
   ScopedTempDir io;
-  const std::string inPath = stdinBytes != nullptr ? io.path() + "/stdin" : "/dev/null";
+  const std::string inPath = stdinBytes != nullptr ? io.path() + "/stdin" : stdinPath;
   const std::string outPath = io.path() + "/stdout";
   const std::string errPath = io.path() + "/stderr";
   if (stdinBytes != nullptr) writeFile(inPath, *stdinBytes);
@@ -152,6 +154,12 @@ RunResult runProgramWithFileSizeLimit(const std::string& program,
                                       const std::vector<std::string>& args,
                                       const std::string& workDir, long long limitBytes) {
   return run(launched(program, args), workDir, nullptr, 60, limitBytes);
+}
+
+RunResult runProgramWithStdinFrom(const std::string& program,
+                                  const std::vector<std::string>& args,
+                                  const std::string& workDir, const std::string& stdinPath) {
+  return run(launched(program, args), workDir, nullptr, 60, kNoFileSizeLimit, stdinPath);
 }
 
 RunResult runTool(const std::string& program, const std::vector<std::string>& args,

@@ -31,6 +31,12 @@ RunResult runProgramWithFileSizeLimit(const std::string& program,
                                       const std::vector<std::string>& args,
                                       const std::string& workDir, long long limitBytes);
 
+/// Runs `program` as runProgram does, with standard input opened read-only on the file at
+/// `stdinPath` (which may be a directory, a pipe or a device) instead of given bytes.
+RunResult runProgramWithStdinFrom(const std::string& program,
+                                  const std::vector<std::string>& args,
+                                  const std::string& workDir, const std::string& stdinPath);
+
 /// Runs a tool of the machine that runs the tests (a shell, python3) as runProgram does, but
 /// never through $KIT_LAUNCHER.
 RunResult runTool(const std::string& program, const std::vector<std::string>& args,
