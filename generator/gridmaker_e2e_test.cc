@@ -187,8 +187,9 @@ TEST(Gridmaker, ADirectoryUnderTheNameFailsWithOneLine) {
   const testsupport::RunResult run = testsupport::runProgram(kGridmaker, {}, dir.path());
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, testsupport::maskSystemErrors(
-                         "gridmaker: bank.in6: " + std::string(std::strerror(EISDIR)) + "\n"));
+  EXPECT_EQ(testsupport::maskSystemErrors(run.err),
+            testsupport::maskSystemErrors(
+                "gridmaker: bank.in6: " + std::string(std::strerror(EISDIR)) + "\n"));
   EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"bank.in6"});
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "/bank.in6"));
 }
