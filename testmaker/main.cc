@@ -26,7 +26,11 @@ constexpr platform::ProgramHelp kHelp{
     "status 0 once the set is written; 2, with one line on standard error and OUTDIR\n"
     "as it was, otherwise. Options:\n"};
 
-int fail(const std::string& message) {
+// The message is one line whatever the names in it hold: a control byte shows as '?'.
+int fail(std::string message) {
+  for (char& c : message) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
   std::fprintf(stderr, "testmaker: %s\n", message.c_str());
   return kExitFailure;
 }

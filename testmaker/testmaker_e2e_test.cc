@@ -324,6 +324,9 @@ TEST(Testmaker, AFailedWriteChangesNothing) {
 TEST(Testmaker, FailsWithOneLine) {
   testsupport::ScopedTempDir dir;
   testsupport::writeFile(dir.path() + "/file", "");
+  // A name that Windows cannot have.
+  const bool lineEndInNames = !testsupport::underLauncher();
+  if (lineEndInNames) testsupport::writeFile(dir.path() + "/two\nlines", "");
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -338,9 +341,12 @@ TEST(Testmaker, FailsWithOneLine) {
       {"a long option", {"--out"}, "testmaker: usage: testmaker OUTDIR\n"},
       {"a file in the way", {"file"},
        "testmaker: file: is not a folder; the folder is left as it is\n"},
+      {"a file in the way with a line end in its name", {"two\nlines"},
+       "testmaker: two?lines: is not a folder; the folder is left as it is\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    if (!lineEndInNames && std::string(c.err).find('?') != std::string::npos) continue;
     const Files before = treeUnder(dir.path());
     const testsupport::RunResult run = testsupport::runProgram(kTestmaker, c.args, dir.path());
     EXPECT_EQ(run.status, 2);
