@@ -1,5 +1,6 @@
 #include "write_test_set.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -113,7 +114,9 @@ class Changes {
                              staging_.generic_string());
       }
     }
-    if (movedBack) fs::remove_all(staging_, failure);
+    // A working folder that was there before is another run's, and is not this one's to remove.
+    const bool stagingMade = std::find(created_.begin(), created_.end(), staging_) != created_.end();
+    if (movedBack && stagingMade) fs::remove_all(staging_, failure);
     for (auto it = created_.rbegin(); it != created_.rend(); ++it) fs::remove(*it, failure);
   }
 
