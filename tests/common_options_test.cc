@@ -90,6 +90,21 @@ TEST(CommonOptions, EveryProgramAnswersHelpAndVersionAndTouchesNoFile) {
   }
 }
 
+// An answer that cannot be written is not a success: the program's failure status, and one
+// line that says why.
+TEST(CommonOptions, AnAnswerThatCannotBeWrittenFails) {
+  if (testsupport::underLauncher()) GTEST_SKIP() << "/dev/full is Linux's";
+  for (const std::string& program : programs()) {
+    const std::string name = nameOf(program);
+    SCOPED_TRACE(name);
+    testsupport::ScopedTempDir dir;
+    const testsupport::RunResult run = testsupport::runTool(
+        "/bin/sh", {"-c", "exec \"$0\" --version > /dev/full", program}, dir.path());
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.err, name + ": standard output: No space left on device\n");
+  }
+}
+
 TEST(CommonOptions, AnOptionBesideOtherArgumentsIsNotAnswered) {
   for (const std::string& program : programs()) {
     if (nameOf(program) != "clearjudge") continue;
