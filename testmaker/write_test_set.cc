@@ -1,6 +1,7 @@
 #include "write_test_set.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <set>
