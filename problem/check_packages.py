@@ -173,7 +173,8 @@ def check_tree(args, package):
            if f.endswith(".cc")], "no output validator source")
     check(listing(os.path.join(package, "submissions")) == ["accepted", "wrong_answer"],
           "submissions/ folders")
-    stamp = time.gmtime(max(source_date_epoch(HERE), 315532800))[:6]
+    # A zip time stamp lies in 1980 or later and counts seconds in twos.
+    stamp = time.gmtime(max(source_date_epoch(HERE), 315532800) // 2 * 2)[:6]
     with zipfile.ZipFile(package + ".zip") as archive:
         check(all(entry.date_time == stamp for entry in archive.infolist()),
               "zip: a time stamp other than the build's, %s" % (stamp,))
