@@ -43,8 +43,11 @@ class CmsArchiveTimes(unittest.TestCase):
             self.assertEqual(first.read_bytes(), second.read_bytes())
 
     def test_last_commit_time(self):
-        commit = subprocess.run(["git", "-C", str(HERE), "log", "-1", "--format=%ct"],
-                                capture_output=True, text=True)
+        try:
+            commit = subprocess.run(["git", "-C", str(HERE), "log", "-1", "--format=%ct"],
+                                    capture_output=True, text=True)
+        except OSError:
+            self.skipTest("no git")
         if commit.returncode != 0:
             self.skipTest("not a git checkout")
         with tempfile.TemporaryDirectory() as folder:
