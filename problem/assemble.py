@@ -90,7 +90,7 @@ def write_text(text, target):
         out.write(text)
 
 
-def test_points(count):
+def points_per_test(count):
     """The points of each of `count` scored tests: TOTAL_POINTS shared as evenly as integers
     allow, the first tests taking one point more than the last."""
     share, extra = divmod(TOTAL_POINTS, count)
@@ -193,7 +193,7 @@ def build_statement_pdf(pdflatex, tests, target, scratch, epoch):
         "samplecount": str(len(samples)),
         "secretcount": str(len(secret)),
         "totalpoints": str(TOTAL_POINTS),
-        "pointsplit": point_split(test_points(len(secret))),
+        "pointsplit": point_split(points_per_test(len(secret))),
     }
     write_text("".join("\\newcommand{\\%s}{%s}\n" % item for item in settings.items()),
                os.path.join(work, "settings.tex"))
@@ -215,9 +215,9 @@ def build_statement_pdf(pdflatex, tests, target, scratch, epoch):
 
 def cms_score_groups(tests):
     """CMS's GroupMin groups, [points, number of tests], in test order: the samples as one group
-    worth nothing, then each scored test as a group of its own (test_points)."""
-    return [[0, len(tests["sample"])]] + [[points, 1]
-                                         for points in test_points(len(tests["secret"]))]
+    worth nothing, then each scored test as a group of its own (points_per_test)."""
+    scored = points_per_test(len(tests["secret"]))
+    return [[0, len(tests["sample"])]] + [[points, 1] for points in scored]
 
 
 def build_cms_task(root, args, tests, scratch, epoch):

@@ -55,7 +55,7 @@ class StatementForms(unittest.TestCase):
 class Points(unittest.TestCase):
     def test_whole_points_adding_up_to_the_total(self):
         for count in range(1, 101):
-            points = assemble.test_points(count)
+            points = assemble.points_per_test(count)
             self.assertEqual((len(points), sum(points)), (count, assemble.TOTAL_POINTS), count)
             self.assertLessEqual(max(points) - min(points), 1, count)
             self.assertEqual(points, sorted(points, reverse=True), count)
