@@ -31,6 +31,11 @@ from source_date import source_date_epoch  # noqa: E402
 
 PIECES = ("single", "exe", "deb", "packages")
 
+# What CMS's loader writes into a task folder that it imports (the time of the import, and the
+# mark of a failed one). Never released: a .itime in the archive would make a fresh folder look
+# imported already, and CMS would take a later release's files for unchanged.
+CMS_LOADER_FILES = {".itime", ".import_error"}
+
 MAKERS = {
     "single": "cmake --build --preset release --target single-files",
     "exe": "cmake --workflow --preset windows",
@@ -61,7 +66,8 @@ def tar_gz(folder, arcname, mtime):
     on `mtime`, every entry's time stamp."""
     raw = io.BytesIO()
     with tarfile.open(fileobj=raw, mode="w", format=tarfile.PAX_FORMAT) as tar:
-        paths = [folder] + sorted(folder.rglob("*"))
+        paths = [folder] + sorted(path for path in folder.rglob("*")
+                                  if path.name not in CMS_LOADER_FILES)
         for path in paths:
             info = tar.gettarinfo(str(path), arcname=str(arcname / path.relative_to(folder)))
             info.uid = info.gid = 0

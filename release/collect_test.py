@@ -1,10 +1,8 @@
 #!/usr/bin/env python3
-"""Tests the release's CMS task archive: gathered from the built packages (PACKAGES_DIR, the
-first argument), its files carry SOURCE_DATE_EPOCH when it is set, else the last commit's time,
-and the same stamp gives the same bytes.
-
-Usage: collect_test.py PACKAGES_DIR
-"""
+"""Tests the release's CMS task archive as collect.py writes it, from a small stand-in for the
+built packages: its files carry SOURCE_DATE_EPOCH when it is set, else the last commit's time;
+the same stamp gives the same bytes; and what CMS's loader leaves in an imported folder is left
+out."""
 
 import os
 import pathlib
@@ -15,34 +13,56 @@ import tempfile
 import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
-PACKAGES = None
 
 
-def gather(out, epoch):
+def make_packages(folder):
+    """A packages folder as the build writes it, in little: the zip and a CMS task folder that
+    has been imported from (its .itime and .import_error beside the task's files)."""
+    task = folder / "cms" / "bankclearing"
+    (task / "input").mkdir(parents=True)
+    (folder / "bankclearing.zip").write_bytes(b"PK\x05\x06" + bytes(18))
+    (task / "task.yaml").write_text("name: bankclearing\n")
+    (task / "input" / "input0.txt").write_text("1\n0 0 0\n")
+    (task / ".itime").write_text("")
+    (task / ".import_error").write_text("")
+    return folder
+
+
+def gather(packages, out, epoch):
     env = dict(os.environ)
     env.pop("SOURCE_DATE_EPOCH", None)
     if epoch is not None:
         env["SOURCE_DATE_EPOCH"] = str(epoch)
     subprocess.run([sys.executable, str(HERE / "collect.py"), "--out", str(out), "--pieces",
-                    "packages", "--programs", "", "--packages-dir", str(PACKAGES)],
+                    "packages", "--programs", "", "--packages-dir", str(packages)],
                    env=env, check=True, stdout=subprocess.DEVNULL)
-    return out / "bankclearing-cms.tar.gz"
+    with tarfile.open(out / "bankclearing-cms.tar.gz") as tar:
+        members = {member.name: member.mtime for member in tar.getmembers()}
+    return members, (out / "bankclearing-cms.tar.gz").read_bytes()
 
 
-def stamps(archive):
-    with tarfile.open(archive) as tar:
-        return {member.mtime for member in tar.getmembers()}
+class CmsArchive(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory()
+        self.folder = pathlib.Path(self.scratch.name)
+        self.packages = make_packages(self.folder / "packages")
 
+    def tearDown(self):
+        self.scratch.cleanup()
 
-class CmsArchiveTimes(unittest.TestCase):
-    def test_source_date_epoch(self):
-        with tempfile.TemporaryDirectory() as folder:
-            first = gather(pathlib.Path(folder) / "a", 1700000000)
-            second = gather(pathlib.Path(folder) / "b", 1700000000)
-            self.assertEqual(stamps(first), {1700000000})
-            self.assertEqual(first.read_bytes(), second.read_bytes())
+    def test_the_task_without_the_loaders_files(self):
+        members, _ = gather(self.packages, self.folder / "out", 1700000000)
+        self.assertEqual(sorted(members), ["bankclearing", "bankclearing/input",
+                                           "bankclearing/input/input0.txt",
+                                           "bankclearing/task.yaml"])
 
-    def test_last_commit_time(self):
+    def test_source_date_epoch_on_every_file(self):
+        first, first_bytes = gather(self.packages, self.folder / "a", 1700000000)
+        _, second_bytes = gather(self.packages, self.folder / "b", 1700000000)
+        self.assertEqual(set(first.values()), {1700000000})
+        self.assertEqual(first_bytes, second_bytes)
+
+    def test_else_the_last_commit_time(self):
         try:
             commit = subprocess.run(["git", "-C", str(HERE), "log", "-1", "--format=%ct"],
                                     capture_output=True, text=True)
@@ -50,11 +70,9 @@ class CmsArchiveTimes(unittest.TestCase):
             self.skipTest("no git")
         if commit.returncode != 0:
             self.skipTest("not a git checkout")
-        with tempfile.TemporaryDirectory() as folder:
-            archive = gather(pathlib.Path(folder), None)
-            self.assertEqual(stamps(archive), {int(commit.stdout)})
+        members, _ = gather(self.packages, self.folder / "out", None)
+        self.assertEqual(set(members.values()), {int(commit.stdout)})
 
 
 if __name__ == "__main__":
-    PACKAGES = pathlib.Path(sys.argv.pop(1))
     unittest.main()
