@@ -13,6 +13,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -175,8 +177,9 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, RaceWindowTest, testing::ValuesIn(kRaceCas
 // again. The descriptor is not the file that was looked at, so it is never written.
 TEST_F(RaceTest, VictimMovedInBetweenTheLookAndTheCheck) {
   startWith(Start::kPlainFile);
-  const int victimFd = ::open(victim_.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(victimFd, 0);
+  // Held open, so that the victim can be read back once its own name is gone.
+  std::ifstream victimHeld(victim_, std::ios::binary);
+  ASSERT_TRUE(victimHeld.is_open());
   struct Mover : checker::VerdictRace {
     const std::string& name;
     const std::string& victim;
@@ -196,10 +199,9 @@ TEST_F(RaceTest, VictimMovedInBetweenTheLookAndTheCheck) {
   ASSERT_GE(fd, 0) << why_;
   EXPECT_EQ(::write(fd, "verdict\r\n", 9), 9);
   ::close(fd);
-  char held[128] = {};
-  EXPECT_EQ(::pread(victimFd, held, sizeof held, 0), static_cast<ssize_t>(kVictim.size()));
-  ::close(victimFd);
-  EXPECT_EQ(std::string(held), kVictim) << "the victim, moved into the directory, was written";
+  const std::string held((std::istreambuf_iterator<char>(victimHeld)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_EQ(held, kVictim) << "the victim, moved into the directory, was written";
   EXPECT_EQ(readFile(name_), "verdict\r\n");
 }
 
