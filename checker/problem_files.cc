@@ -27,13 +27,9 @@ const char* kindOf(const struct stat& info) {
   if (S_ISSOCK(info.st_mode)) return "a socket";
   if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
   if (S_ISDIR(info.st_mode)) return "a directory";
-  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  if (!S_ISREG(info.st_mode)) return "something other than a file";
   if (info.st_nlink != 1) return "a file with other hard links";
   return "a plain file";
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 [[gnu::format(printf, 2, 3)]] int failure(std::span<char> why, const char* format, ...) {
@@ -86,7 +82,10 @@ bool isOwnOutputStream(int fd) {
   }
   for (const int own : {STDOUT_FILENO, STDERR_FILENO}) {
     struct stat output {};
-    if (::fstat(own, &output) == 0 && sameFile(input, output)) return true;
+    if (::fstat(own, &output) == 0 && output.st_dev == input.st_dev &&
+        output.st_ino == input.st_ino) {
+      return true;
+    }
   }
   return false;
 #endif
