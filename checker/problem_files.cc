@@ -27,13 +27,9 @@ const char* kindOf(const struct stat& info) {
   if (S_ISSOCK(info.st_mode)) return "a socket";
   if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
   if (S_ISDIR(info.st_mode)) return "a directory";
-  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  if (!S_ISREG(info.st_mode)) return "something other than a file";
   if (info.st_nlink != 1) return "a file with other hard links";
-  return "a file";
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return "a plain file";
 }
 
 [[gnu::format(printf, 2, 3)]] int failure(std::span<char> why, const char* format, ...) {
@@ -52,24 +48,6 @@ void enter(VerdictRace* race, VerdictWindow window) {
 // own, whatever the name held a moment before. -1 with errno EEXIST when something is there.
 int createAfresh(const char* name) {
   return platform::openFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenQuietly, 0666);
-}
-
-// Opens the plain file of one link that `seen` describes, without creating anything, and
-// empties it once its descriptor is that very file, still plain and of one link: a name swapped
-// meanwhile is never written through. -1 when it cannot be opened or emptied, with errno set,
-// or when it is not the file seen, with errno 0.
-int openSeenFile(const char* name, const struct stat& seen, VerdictRace* race) {
-  const int fd = platform::openFile(name, O_WRONLY | O_NOFOLLOW | kOpenQuietly);
-  if (fd < 0) return -1;
-  enter(race, VerdictWindow::kBeforeCheck);
-  struct stat opened {};
-  const bool seenFile = ::fstat(fd, &opened) == 0 && sameFile(opened, seen) &&
-                        S_ISREG(opened.st_mode) && opened.st_nlink == 1;
-  if (seenFile && ::ftruncate(fd, 0) == 0) return fd;
-  const int error = seenFile ? errno : 0;  // 0: another file than the one seen
-  (void)::close(fd);
-  errno = error;
-  return -1;
 }
 
 }  // namespace
@@ -104,7 +82,10 @@ bool isOwnOutputStream(int fd) {
   }
   for (const int own : {STDOUT_FILENO, STDERR_FILENO}) {
     struct stat output {};
-    if (::fstat(own, &output) == 0 && sameFile(input, output)) return true;
+    if (::fstat(own, &output) == 0 && output.st_dev == input.st_dev &&
+        output.st_ino == input.st_ino) {
+      return true;
+    }
   }
   return false;
 #endif
@@ -127,22 +108,13 @@ int openVerdictFile(const char* name, std::span<char> why, VerdictRace* race) {
       return failure(why, "%s: is a directory; not removed to make way for the verdict", name);
     }
 
-    // The one kind written in place; a device or a pipe is never even opened, as opening some
-    // devices acts on them.
-    const char* kind = kindOf(seen);
-    if (S_ISREG(seen.st_mode) && seen.st_nlink == 1) {
-      enter(race, VerdictWindow::kBeforeOpen);
-      const int fd = openSeenFile(name, seen, race);
-      if (fd >= 0) return fd;
-      if (errno == ENOENT) continue;  // gone in between: look again
-      kind = errno == 0 ? "a file that changed while it was opened"
-                        : "a file that cannot be opened for writing";
-    }
-
-    // Anything else: the name is removed, which never touches what it leads to or what its
-    // other names hold, and the file is created afresh.
+    // Whatever stands there, a plain file included, is removed, which never touches what a
+    // link leads to nor what a file's other names hold, and the file is created afresh: only a
+    // file that this run created is ever written. A file found under the name cannot be
+    // trusted, however it is checked: while a link to a file elsewhere is being removed, that
+    // file already counts one link, yet can still be opened under the name.
     if (platform::removeName(name) != 0 && errno != ENOENT) {
-      return failure(why, "%s: is %s, which cannot be removed: %s", name, kind,
+      return failure(why, "%s: is %s, which cannot be removed: %s", name, kindOf(seen),
                      std::strerror(errno));
     }
     enter(race, VerdictWindow::kBeforeRecreate);

@@ -1,8 +1,8 @@
 // The opening of the verdict file raced by a live process: in each window between two of its
 // calls on the name, what the name holds is swapped for a hard link to a file outside, a
 // symbolic link to it, or a named pipe. Whatever wins, the file outside keeps its bytes, and a
-// descriptor that the opening returns is a plain file that it created or checked itself, the
-// one that the name now holds.
+// descriptor that the opening returns is a new plain file of its own, the one the name now
+// holds.
 
 #include "problem_files.h"
 
@@ -13,6 +13,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -28,6 +30,7 @@ using testsupport::readFile;
 using testsupport::writeFile;
 
 const std::string kVictim = "a file of the judge's, outside the directory\n";
+const std::string kStale = "a verdict left by an earlier run\r\n";
 
 // What the racer puts under the name.
 enum class Swap { kHardLinkToVictim, kSymlinkToVictim, kNamedPipe };
@@ -35,6 +38,7 @@ enum class Swap { kHardLinkToVictim, kSymlinkToVictim, kNamedPipe };
 // What the name holds when the opening starts.
 enum class Start { kAbsent, kPlainFile, kSymlink };
 
+// Swaps the name in the windows it is given, `times` times at most (-1: every time).
 class Racer : public checker::VerdictRace {
  public:
   Racer(std::string name, std::string victim, std::vector<VerdictWindow> windows, Swap swap,
@@ -74,44 +78,6 @@ class Racer : public checker::VerdictRace {
   int left_;  // how many more times it swaps
 };
 
-struct RaceCase {
-  const char* name;
-  Start start;
-  VerdictWindow window;
-  Swap swap;
-};
-
-// Every window, each with every kind of swap; the start is one that leads the opening through
-// that window.
-const RaceCase kRaceCases[] = {
-    // start        window                           swap
-    {"HardLinkBeforeTheLook", Start::kPlainFile, VerdictWindow::kBeforeLook,
-     Swap::kHardLinkToVictim},
-    {"SymlinkBeforeTheLook", Start::kPlainFile, VerdictWindow::kBeforeLook, Swap::kSymlinkToVictim},
-    {"PipeBeforeTheLook", Start::kAbsent, VerdictWindow::kBeforeLook, Swap::kNamedPipe},
-    {"HardLinkBeforeTheCreate", Start::kAbsent, VerdictWindow::kBeforeCreate,
-     Swap::kHardLinkToVictim},
-    {"SymlinkBeforeTheCreate", Start::kAbsent, VerdictWindow::kBeforeCreate,
-     Swap::kSymlinkToVictim},
-    {"PipeBeforeTheCreate", Start::kAbsent, VerdictWindow::kBeforeCreate, Swap::kNamedPipe},
-    {"HardLinkBeforeTheOpen", Start::kPlainFile, VerdictWindow::kBeforeOpen,
-     Swap::kHardLinkToVictim},
-    {"SymlinkBeforeTheOpen", Start::kPlainFile, VerdictWindow::kBeforeOpen, Swap::kSymlinkToVictim},
-    {"PipeBeforeTheOpen", Start::kPlainFile, VerdictWindow::kBeforeOpen, Swap::kNamedPipe},
-    {"HardLinkBeforeTheCheck", Start::kPlainFile, VerdictWindow::kBeforeCheck,
-     Swap::kHardLinkToVictim},
-    {"SymlinkBeforeTheCheck", Start::kPlainFile, VerdictWindow::kBeforeCheck,
-     Swap::kSymlinkToVictim},
-    {"PipeBeforeTheCheck", Start::kPlainFile, VerdictWindow::kBeforeCheck, Swap::kNamedPipe},
-    {"HardLinkBeforeTheRecreate", Start::kSymlink, VerdictWindow::kBeforeRecreate,
-     Swap::kHardLinkToVictim},
-    {"SymlinkBeforeTheRecreate", Start::kSymlink, VerdictWindow::kBeforeRecreate,
-     Swap::kSymlinkToVictim},
-    {"PipeBeforeTheRecreate", Start::kSymlink, VerdictWindow::kBeforeRecreate, Swap::kNamedPipe},
-};
-
-void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
-
 // A judging directory and, apart from it, the victim of the racer.
 class RaceTest : public testing::Test {
  protected:
@@ -122,15 +88,16 @@ class RaceTest : public testing::Test {
   }
 
   void startWith(Start start) {
-    if (start == Start::kPlainFile) writeFile(name_, "a verdict left by an earlier run\r\n");
+    if (start == Start::kPlainFile) writeFile(name_, kStale);
     if (start == Start::kSymlink) {
       ASSERT_EQ(::symlink(victim_.c_str(), name_.c_str()), 0);
     }
   }
 
-  // The opening's descriptor is a plain file of its own, the one the name holds, which takes
-  // the verdict; the victim keeps its bytes.
+  // The opening returned a plain file of its own, not the victim, the file the name holds,
+  // which takes the verdict; the victim kept its bytes.
   void expectOwnFile(int fd) {
+    EXPECT_EQ(readFile(victim_), kVictim);
     ASSERT_GE(fd, 0) << why_;
     struct stat opened {};
     struct stat named {};
@@ -156,6 +123,37 @@ class RaceTest : public testing::Test {
   char why_[160] = {};
 };
 
+struct RaceCase {
+  const char* name;
+  Start start;
+  VerdictWindow window;
+  Swap swap;
+};
+
+// Every window of the opening, each with every kind of swap; the start is one that leads the
+// opening through that window.
+const RaceCase kRaceCases[] = {
+    // name                      start              window                          swap
+    {"HardLinkBeforeTheLook", Start::kPlainFile, VerdictWindow::kBeforeLook,
+     Swap::kHardLinkToVictim},
+    {"SymlinkBeforeTheLook", Start::kPlainFile, VerdictWindow::kBeforeLook, Swap::kSymlinkToVictim},
+    {"PipeBeforeTheLook", Start::kAbsent, VerdictWindow::kBeforeLook, Swap::kNamedPipe},
+    {"HardLinkBeforeTheCreate", Start::kAbsent, VerdictWindow::kBeforeCreate,
+     Swap::kHardLinkToVictim},
+    {"SymlinkBeforeTheCreate", Start::kAbsent, VerdictWindow::kBeforeCreate,
+     Swap::kSymlinkToVictim},
+    {"PipeBeforeTheCreate", Start::kAbsent, VerdictWindow::kBeforeCreate, Swap::kNamedPipe},
+    {"HardLinkBeforeTheRecreateOfAFile", Start::kPlainFile, VerdictWindow::kBeforeRecreate,
+     Swap::kHardLinkToVictim},
+    {"HardLinkBeforeTheRecreate", Start::kSymlink, VerdictWindow::kBeforeRecreate,
+     Swap::kHardLinkToVictim},
+    {"SymlinkBeforeTheRecreate", Start::kSymlink, VerdictWindow::kBeforeRecreate,
+     Swap::kSymlinkToVictim},
+    {"PipeBeforeTheRecreate", Start::kSymlink, VerdictWindow::kBeforeRecreate, Swap::kNamedPipe},
+};
+
+void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
+
 class RaceWindowTest : public RaceTest, public testing::WithParamInterface<RaceCase> {};
 
 TEST_P(RaceWindowTest, NothingOutsideIsWritten) {
@@ -170,40 +168,19 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, RaceWindowTest, testing::ValuesIn(kRaceCas
                            return std::string(row.param.name);
                          });
 
-// The attack on a check of the link count alone: the victim is hard-linked under the name just
-// before the opening, and its own name removed before the check, so that its count reads 1
-// again. The descriptor is not the file that was looked at, so it is never written.
-TEST_F(RaceTest, VictimMovedInBetweenTheLookAndTheCheck) {
+// A plain file left by an earlier run is replaced by a new file, not emptied in place: a file
+// found under the name could be a link to a file elsewhere that is being removed just then.
+TEST_F(RaceTest, APlainFileIsReplaced) {
   startWith(Start::kPlainFile);
-  const int victimFd = ::open(victim_.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(victimFd, 0);
-  struct Mover : checker::VerdictRace {
-    const std::string& name;
-    const std::string& victim;
-    Mover(const std::string& n, const std::string& v) : name(n), victim(v) {}
-    void at(VerdictWindow window) override {
-      if (window == VerdictWindow::kBeforeOpen) {
-        ::unlink(name.c_str());
-        ASSERT_EQ(::link(victim.c_str(), name.c_str()), 0);
-      }
-      if (window == VerdictWindow::kBeforeCheck) {
-        ASSERT_EQ(::unlink(victim.c_str()), 0);
-      }
-    }
-  } mover(name_, victim_);
-
-  const int fd = checker::openVerdictFile(name_.c_str(), why_, &mover);
-  ASSERT_GE(fd, 0) << why_;
-  EXPECT_EQ(::write(fd, "verdict\r\n", 9), 9);
-  ::close(fd);
-  char held[128] = {};
-  EXPECT_EQ(::pread(victimFd, held, sizeof held, 0), static_cast<ssize_t>(kVictim.size()));
-  ::close(victimFd);
-  EXPECT_EQ(std::string(held), kVictim) << "the victim, moved into the directory, was written";
-  EXPECT_EQ(readFile(name_), "verdict\r\n");
+  std::ifstream earlier(name_, std::ios::binary);  // held open, so that it can be read back
+  ASSERT_TRUE(earlier.is_open());
+  expectOwnFile(checker::openVerdictFile(name_.c_str(), why_));
+  const std::string held((std::istreambuf_iterator<char>(earlier)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_EQ(held, kStale) << "the earlier file was emptied in place";
 }
 
-// A racer that loses a window once is beaten on the next try.
+// A racer that wins the create a few times is beaten on the next try.
 TEST_F(RaceTest, OneLostCreateIsTriedAgain) {
   startWith(Start::kAbsent);
   Racer racer(name_, victim_, {VerdictWindow::kBeforeCreate, VerdictWindow::kBeforeRecreate},
@@ -211,7 +188,7 @@ TEST_F(RaceTest, OneLostCreateIsTriedAgain) {
   expectOwnFile(checker::openVerdictFile(name_.c_str(), why_, &racer));
 }
 
-// One that wins every window makes the opening fail, having written nothing.
+// One that wins every time makes the opening fail, having written nothing.
 TEST_F(RaceTest, ARacerThatWinsEveryCreateMakesItFail) {
   startWith(Start::kAbsent);
   Racer racer(name_, victim_, {VerdictWindow::kBeforeCreate, VerdictWindow::kBeforeRecreate},
@@ -222,7 +199,6 @@ TEST_F(RaceTest, ARacerThatWinsEveryCreateMakesItFail) {
   EXPECT_EQ(readFile(victim_), kVictim);
 }
 
-// The outcomes without a racer that a directory alone can give.
 TEST_F(RaceTest, ADirectoryStays) {
   ASSERT_EQ(::mkdir(name_.c_str(), 0755), 0);
   EXPECT_EQ(checker::openVerdictFile(name_.c_str(), why_), -1);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "testsupport/files.h"
 #include "testsupport/scoped_temp_dir.h"
@@ -107,10 +108,28 @@ std::optional<NameCall> classify(pid_t pid, const Call& call, const std::string&
 
 #endif  // __x86_64__
 
+// The environment of the traced program: this one's, with LeakSanitizer off, which a sanitizer
+// build's program would run at its end and which cannot work under a tracer.
+std::vector<std::string> tracedEnvironment() {
+  std::vector<std::string> environment;
+  std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0";
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string variable = *entry;
+    if (variable.rfind("ASAN_OPTIONS=", 0) == 0) {
+      asanOptions = variable + ":detect_leaks=0";
+    } else {
+      environment.push_back(variable);
+    }
+  }
+  environment.push_back(asanOptions);
+  return environment;
+}
+
 // Forks a child that asks to be traced, stops, and then (when `program` is not null) becomes
-// `program` in `workDir` with its output in the given files. Returns the child's pid, stopped,
-// or -1 when it could not be traced.
-pid_t startTraced(const char* program, const std::string& workDir, int outFd, int errFd) {
+// `program` in `workDir` with its output in the given files and the environment `envp`.
+// Returns the child's pid, stopped, or -1 when it could not be traced.
+pid_t startTraced(const char* program, const std::string& workDir, int outFd, int errFd,
+                  char* const* envp = nullptr) {
   const pid_t pid = fork();
   if (pid < 0) fail("fork");
   if (pid == 0) {
@@ -123,7 +142,7 @@ pid_t startTraced(const char* program, const std::string& workDir, int outFd, in
       _exit(127);
     }
     char* const argv[] = {const_cast<char*>(program), nullptr};
-    execv(program, argv);
+    execve(program, argv, envp);
     _exit(127);
   }
   int status = 0;
@@ -163,7 +182,12 @@ RunResult runTraced(const std::string& program, const std::string& workDir, cons
   const int outFd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (outFd < 0 || errFd < 0) fail("the output files cannot be opened");
-  const pid_t pid = startTraced(program.c_str(), workDir, outFd, errFd);
+  // Everything the child needs is prepared before fork, so that it allocates nothing.
+  std::vector<std::string> environment = tracedEnvironment();
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  const pid_t pid = startTraced(program.c_str(), workDir, outFd, errFd, envp.data());
   close(outFd);
   close(errFd);
   if (pid < 0) throw std::runtime_error("testsupport: the child could not be traced");

@@ -1,8 +1,8 @@
 // The built clearjudge raced on "bank.err" by a live program, made deterministic: the checker
 // runs under a tracer that holds it each time one of its calls on the name returns (the look,
-// the open, the check on the descriptor, the removal), and the test swaps what the name holds
-// right there. Whatever it swaps in, every file outside the directory keeps its bytes, and the
-// run either writes its verdict into a plain file of its own under the name or fails.
+// the open or create, a check on the descriptor, the removal), and the test swaps what the name
+// holds right there. Whatever it swaps in, every file outside the directory keeps its bytes,
+// and the run either writes its verdict into a plain file of its own or fails.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ struct RaceCase {
   Swap swap;
   bool everyTime;  // swapped after every such call, not only the first
   int status;
-  std::optional<std::string> verdict;  // bank.err's bytes after the run; nullopt: none
+  std::optional<std::string> verdict;  // bank.err's bytes after the run; nullopt: not looked at
   std::string err;
 };
 
@@ -61,8 +61,10 @@ const RaceCase kCases[] = {
     // after the open, so that its count reads 1 again at the check.
     {"VictimMovedInBetweenTheLookAndTheCheck", Start::kStale, NameCall::kLook,
      Swap::kHardLinkThenDropItsName, false, 0, kNotCleaned, ""},
-    {"HardLinkAfterTheOpen", Start::kStale, NameCall::kOpen, Swap::kHardLink, false, 0, kNotCleaned,
-     ""},
+    // Once the file is created, the name may be taken over: the verdict goes into the file
+    // created, which has then no name, and never into what the name holds.
+    {"HardLinkAfterTheCreate", Start::kStale, NameCall::kOpen, Swap::kHardLink, false, 0,
+     std::nullopt, ""},
     {"SymlinkAfterTheRemoval", Start::kSymlinkToDevNull, NameCall::kRemove, Swap::kSymlink, false,
      0, kNotCleaned, ""},
     {"PipeAfterTheRemoval", Start::kSymlinkToDevNull, NameCall::kRemove, Swap::kPipe, false, 0,
