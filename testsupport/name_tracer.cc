@@ -76,7 +76,7 @@ std::optional<NameCall> classify(pid_t pid, const Call& call, const std::string&
   switch (call.number) {
     case SYS_newfstatat:
       if ((call.args[3] & AT_EMPTY_PATH) != 0 && stringAt(pid, call.args[1]).empty()) {
-        if (fds.count(static_cast<long>(call.args[0])) != 0) return NameCall::kCheck;
+        if (fds.contains(static_cast<long>(call.args[0]))) return NameCall::kCheck;
         return std::nullopt;
       }
       if ((call.args[3] & AT_SYMLINK_NOFOLLOW) != 0 && isName(call.args[1])) {
@@ -87,7 +87,7 @@ std::optional<NameCall> classify(pid_t pid, const Call& call, const std::string&
       if (isName(call.args[0])) return NameCall::kLook;
       return std::nullopt;
     case SYS_fstat:
-      if (fds.count(static_cast<long>(call.args[0])) != 0) return NameCall::kCheck;
+      if (fds.contains(static_cast<long>(call.args[0]))) return NameCall::kCheck;
       return std::nullopt;
     case SYS_openat:
       if (isName(call.args[1])) return NameCall::kOpen;
@@ -161,7 +161,7 @@ std::string tracingDeniedReason() {
   if (pid < 0) return "ptrace(PTRACE_TRACEME) is denied here";
   const bool optionsSet =
       ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD)) == 0;
-  const std::string reason =
+  std::string reason =
       optionsSet ? "" : std::string("ptrace(PTRACE_SETOPTIONS) is denied: ") + strerror(errno);
   kill(pid, SIGKILL);
   int status = 0;
@@ -185,6 +185,7 @@ RunResult runTraced(const std::string& program, const std::string& workDir, cons
   // Everything the child needs is prepared before fork, so that it allocates nothing.
   std::vector<std::string> environment = tracedEnvironment();
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
   const pid_t pid = startTraced(program.c_str(), workDir, outFd, errFd, envp.data());
