@@ -199,6 +199,20 @@ TEST_F(RaceTest, ARacerThatWinsEveryCreateMakesItFail) {
   EXPECT_EQ(readFile(victim_), kVictim);
 }
 
+// A name that cannot be removed, in a directory the checker may not write, stays as it was
+// and fails: a writable plain file there is not emptied in place.
+TEST_F(RaceTest, ANameThatCannotBeRemovedStays) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may remove any name";
+  startWith(Start::kPlainFile);
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
+  const int fd = checker::openVerdictFile(name_.c_str(), why_);
+  ::chmod(dir_.path().c_str(), 0755);
+  EXPECT_EQ(fd, -1);
+  EXPECT_EQ(std::string(why_),
+            name_ + ": is a plain file, which cannot be removed: " + std::strerror(EACCES));
+  EXPECT_EQ(readFile(name_), kStale);
+}
+
 TEST_F(RaceTest, ADirectoryStays) {
   ASSERT_EQ(::mkdir(name_.c_str(), 0755), 0);
   EXPECT_EQ(checker::openVerdictFile(name_.c_str(), why_), -1);

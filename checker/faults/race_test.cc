@@ -57,9 +57,9 @@ const RaceCase kCases[] = {
      kNotCleaned, ""},
     {"SymlinkAfterALookAtNothing", Start::kAbsent, NameCall::kLook, Swap::kSymlink, false, 0,
      kNotCleaned, ""},
-    // The attack on a count of links alone: the victim linked in at the look, its own name gone
-    // after the open, so that its count reads 1 again at the check.
-    {"VictimMovedInBetweenTheLookAndTheCheck", Start::kStale, NameCall::kLook,
+    // The attack on a check of the link count: the victim linked in at the look, its own name
+    // gone after the open, so that its count reads 1 again for any check after it.
+    {"VictimMovedInDuringTheOpening", Start::kStale, NameCall::kLook,
      Swap::kHardLinkThenDropItsName, false, 0, kNotCleaned, ""},
     // Once the file is created, the name may be taken over: the verdict goes into the file
     // created, which has then no name, and never into what the name holds.
