@@ -20,6 +20,9 @@ constexpr std::size_t kTokenEcho = 31;  // bytes of an offending token quoted in
   outcome.finding = finding;
   std::va_list args;
   va_start(args, format);
+  // A false finding of clang-tidy 14's analyzer, which takes the list for uninitialized where it
+  // judges this function on its own.
+  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
   std::vsnprintf(outcome.detail, sizeof outcome.detail, format, args);
   va_end(args);
   return false;
@@ -27,7 +30,9 @@ constexpr std::size_t kTokenEcho = 31;  // bytes of an offending token quoted in
 
 // A verdict, with its reason.
 bool decide(Outcome& outcome, Finding finding, const Reason& reason) {
-  return decide(outcome, finding, "%s", reason.text);
+  outcome.finding = finding;
+  std::snprintf(outcome.detail, sizeof outcome.detail, "%s", reason.text);
+  return false;
 }
 
 unsigned long long asULL(std::uint64_t v) { return static_cast<unsigned long long>(v); }
@@ -99,7 +104,7 @@ struct Token {
     reader.takeToken(text, sizeof text);
   }
 };
-using BadToken = Token<kTokenEcho>;                // in a judge-side failure
+using BadToken = Token<kTokenEcho>;              // in a judge-side failure
 using QuotedToken = Token<kQuotedTokenMax + 1>;  // in a contestant's reason
 
 // A read of the file labelled `label` that failed with an I/O error: a judge-side failure,
@@ -176,11 +181,13 @@ bool transferFault(Outcome& outcome, const char* label, NumberReader& answer, Re
                     reasons::transferNotANumber(ordinal, token.text));
     }
     case ReadStatus::kOutOfRange: {
-      for (int i = 0; i < stored; ++i) {
-        if (!isBank(partial[i], bankLimit(bankCount))) {
+      // The banks read before the number out of range are tested first.
+      const std::uint32_t limit = bankLimit(bankCount);
+      for (const Field bank : {Field::kPayer, Field::kPayee}) {
+        const int place = static_cast<int>(bank);
+        if (place < stored && !isBank(partial[place], limit)) {
           return decide(outcome, Finding::kInvalidBank,
-                        reasons::notABank(ordinal, static_cast<Field>(i),
-                                          reasons::Decimal(partial[i]).text));
+                        reasons::notABank(ordinal, bank, reasons::Decimal(partial[place]).text));
         }
       }
       const QuotedToken token(answer);
@@ -407,9 +414,8 @@ template <Arithmetic kArithmetic>
 }
 
 template <Arithmetic kArithmetic>
-Outcome judgeBy(ByteSource& test, ByteSource* answer,
-                typename Ledger<kArithmetic>::Table& accounts, int answerError,
-                const FileLabels& labels, AnswerRest rest) {
+Outcome judgeBy(ByteSource& test, ByteSource* answer, typename Ledger<kArithmetic>::Table& accounts,
+                int answerError, const FileLabels& labels, AnswerRest rest) {
   using L = Ledger<kArithmetic>;
   Outcome outcome;
   std::int32_t bankCount = 0;

@@ -51,10 +51,8 @@ TEST(Reasons, SayInPlainWordsWhatIsLeftOrTooMuch) {
     const char* text;
   } const cases[] = {
       // debit  credit  reason
-      {10, 0, "bank 7 has 10 left to pay"},
-      {0, 10, "bank 7 has 10 left to receive"},
-      {-5, 0, "bank 7 paid 5 too much"},
-      {0, -5, "bank 7 received 5 too much"},
+      {10, 0, "bank 7 has 10 left to pay"}, {0, 10, "bank 7 has 10 left to receive"},
+      {-5, 0, "bank 7 paid 5 too much"},    {0, -5, "bank 7 received 5 too much"},
       {-5, -5, "bank 7 paid 5 too much"},  // passed on: the paying side is told first
       {3, -4, "bank 7 has 3 left to pay"},
   };
@@ -62,7 +60,8 @@ TEST(Reasons, SayInPlainWordsWhatIsLeftOrTooMuch) {
 }
 
 TEST(Reasons, QuoteTokensCutToTwelveBytes) {
-  EXPECT_STREQ(amountOutOfRange(3, "4294967306", false).text, "transfer 3 pays '4294967306': too large");
+  EXPECT_STREQ(amountOutOfRange(3, "4294967306", false).text,
+               "transfer 3 pays '4294967306': too large");
   EXPECT_STREQ(extraOutput("abcdefghijklmnop").text,
                "extra output after the transfers: 'abcdefghijkl'");
   EXPECT_STREQ(notABank(1, Field::kPayee, Decimal(-7).text).text, "transfer 1: unknown payee '-7'");

@@ -56,8 +56,9 @@ Expected referenceJudge(std::string_view test, std::optional<std::string_view> a
   const auto isBank = [n](std::int32_t b) { return b >= 1 && b <= n; };
   // The sums as the arithmetic keeps them: the low 32 bits, as a signed value, by clearjudge's.
   const auto kept = [exact](std::int64_t sum) {
-    return exact ? sum : static_cast<std::int64_t>(static_cast<std::int32_t>(
-                             static_cast<std::uint32_t>(static_cast<std::uint64_t>(sum))));
+    return exact ? sum
+                 : static_cast<std::int64_t>(static_cast<std::int32_t>(
+                       static_cast<std::uint32_t>(static_cast<std::uint64_t>(sum))));
   };
   const auto fits32 = [](std::int64_t v) {
     using Limits = std::numeric_limits<std::int32_t>;
@@ -117,7 +118,8 @@ Expected referenceJudge(std::string_view test, std::optional<std::string_view> a
     if (!isBank(payer) || !isBank(payee)) return {Finding::kInvalidBank, banks};
     if (exact && amount < 1) return {Finding::kOutOfRange, banks};
     debit[static_cast<std::size_t>(payer)] = kept(debit[static_cast<std::size_t>(payer)] - amount);
-    credit[static_cast<std::size_t>(payee)] = kept(credit[static_cast<std::size_t>(payee)] - amount);
+    credit[static_cast<std::size_t>(payee)] =
+        kept(credit[static_cast<std::size_t>(payee)] - amount);
   }
   for (std::size_t b = 1; b < debit.size(); ++b) {
     if (debit[b] != 0 || credit[b] != 0) return {Finding::kUncleanAccount, banks};
@@ -238,7 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::fail("judge", "the finding is %s, the reference says %s", findingName(whole.finding),
                findingName(expected.finding));
   }
-  if (const std::size_t record = firstTouchedOutside(rules, expected.touchedBanks); record != kNoRecord) {
+  if (const std::size_t record = firstTouchedOutside(rules, expected.touchedBanks);
+      record != kNoRecord) {
     fuzz::fail("judge", "account record %zu was written; the test's banks are 1..%d", record,
                expected.touchedBanks);
   }

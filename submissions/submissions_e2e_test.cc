@@ -95,7 +95,8 @@ std::vector<Judged> judgeOnEveryTest(const Submission& s) {
       testsupport::writeFile(dir.path() + "/bank.inp", test);
       testsupport::writeFile(dir.path() + "/bank.out", run.out);
       testsupport::writeFile(dir.path() + "/jury.ans", "");
-      const testsupport::RunResult clearjudge = testsupport::runProgram(kClearjudge, {}, dir.path());
+      const testsupport::RunResult clearjudge =
+          testsupport::runProgram(kClearjudge, {}, dir.path());
       EXPECT_EQ(clearjudge.status, 0) << clearjudge.err;
       const testsupport::RunResult testlib = testsupport::runProgram(
           kClearjudgeTestlib, {"bank.inp", "bank.out", "jury.ans"}, dir.path());

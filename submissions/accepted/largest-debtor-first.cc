@@ -46,6 +46,7 @@ int main() {
   }
 
   std::cout << transfers.size() << '\n';
-  for (const Transfer& t : transfers) std::cout << t.payer << ' ' << t.payee << ' ' << t.amount << '\n';
+  for (const Transfer& t : transfers)
+    std::cout << t.payer << ' ' << t.payee << ' ' << t.amount << '\n';
   return 0;
 }
