@@ -209,8 +209,19 @@ class NumberReader {
   bool ended_ = false;                // the source has nothing more to give
   int ioError_ = 0;
   char sign_ = '\0';  // the sign taken by the last read, kept for messages
+
+  // The fast path's block: the kFastPathBytes bytes at block_, and the marks of the numbers in
+  // it that are still to be read (see fast::BlockMarks). Only whole numbers behind nothing but
+  // white space and their signs are marked, so pos_ is where the last number taken from the
+  // block ended (or at block_).
+  fast::BlockMarks marks_{0, 0, 0};
+  const char* block_ = buffer();
+  // Drops the marks: every move of pos_ outside the fast path does.
+  void dropMarks() { marks_ = {0, 0, 0}; }
+
   // The first bytes of the last number read as written, kept for messages when it is out of
-  // range (a number's bytes do not stay in the buffer across a refill).
+  // range (a number's bytes do not stay in the buffer across a refill). Last, behind the members
+  // that every read works on.
   struct HeldNumber {
     bool number = false;  // the last read found a number out of range, held here
     std::uint8_t length = 0;
@@ -221,15 +232,6 @@ class NumberReader {
     }
   };
   HeldNumber held_;
-
-  // The fast path's block: the kFastPathBytes bytes at block_, and the marks of the numbers in
-  // it that are still to be read (see fast::BlockMarks). Only whole numbers behind nothing but
-  // white space and their signs are marked, so pos_ is where the last number taken from the
-  // block ended (or at block_).
-  fast::BlockMarks marks_{0, 0, 0};
-  const char* block_ = buffer();
-  // Drops the marks: every move of pos_ outside the fast path does.
-  void dropMarks() { marks_ = {0, 0, 0}; }
 };
 
 namespace fast {
