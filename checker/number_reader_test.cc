@@ -648,10 +648,11 @@ TEST(NumberReaderFastPath, VectorMarksAreThePlainMarks) {
   std::vector<std::string> blocks = {
       std::string(64, '7'), std::string(64, ' '), std::string(64, '-'), std::string(64, 'x'),
   };
-  const std::string plain = "12 345\t6789\r\n1 22 333 4444 55555 666666 7777777 88888888 1 2 3";
+  std::string plain = "12 345\t6789\r\n1 22 333 4444 55555 666666 7777777 88888888 1 2 3";
+  plain.resize(64, ' ');
   for (std::size_t at = 0; at < 64; ++at) {
     for (const char odd : {'+', '-', 'x', '\x1a', '\0', '\x80', '\xff', '/', ':'}) {
-      std::string b = plain.substr(0, 64);
+      std::string b = plain;
       b[at] = odd;
       blocks.push_back(b);
       std::string digits(64, '5');
