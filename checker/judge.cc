@@ -422,6 +422,10 @@ Outcome judgeBy(ByteSource& test, ByteSource* answer, typename Ledger<kArithmeti
   if (!loadTest<kArithmetic>(test, accounts, bankCount, outcome, labels)) return outcome;
   netAccounts(accounts, bankCount);
 
+  if (answer == nullptr && answerError == kAnswerIsOwnStream) {
+    decide(outcome, Finding::kOwnStreamAnswer, reasons::ownStreamAnswer());
+    return outcome;
+  }
   if (answer == nullptr) {
     decide(outcome, Finding::kNoAnswer, reasons::noAnswer(answerError != 0 ? answerError : ENOENT));
     return outcome;

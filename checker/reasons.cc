@@ -46,6 +46,12 @@ Reason noAnswer(int error) {
                   std::snprintf(r.text, sizeof r.text, "no answer: %.39s", std::strerror(error)));
 }
 
+Reason ownStreamAnswer() {
+  Reason r;
+  return measured(
+      r, std::snprintf(r.text, sizeof r.text, "the answer is the checker's own output; not read"));
+}
+
 Reason noCount() {
   Reason r;
   return measured(

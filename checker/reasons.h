@@ -41,6 +41,8 @@ struct Decimal {
 
 /// The answer file could not be opened; `error` is the errno of the opening.
 Reason noAnswer(int error);
+/// The answer is the program's own standard output or error, which is never read.
+Reason ownStreamAnswer();
 /// The answer holds nothing but white space, or nothing at all.
 Reason noCount();
 /// The transfer count is `token`, which is no number.

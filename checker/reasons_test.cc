@@ -35,6 +35,7 @@ TEST(Reasons, EveryReasonFitsWithTheLargestNumbers) {
       extraOutput(kToken),
       settled(kBank),
       noCount(),
+      ownStreamAnswer(),
   };
   for (const Reason& r : longest) {
     EXPECT_LE(r.length, kReasonMax) << r.text;
