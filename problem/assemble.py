@@ -2,8 +2,12 @@
 """Builds the task's packages for contest judges from the kit's programs and sources.
 
 Usage: assemble.py --out DIR --testmaker PROGRAM --input-validator SOURCE
-                   --output-validator SOURCE... --accepted SOURCE --wrong-answer SOURCE...
-                   --cms-checker PROGRAM --cms-solution SOURCE [--pdflatex PROGRAM]
+                   --output-validator SOURCE... --accepted SOURCE [--also-accepted SOURCE...]
+                   --wrong-answer SOURCE... --cms-checker PROGRAM --cms-solution SOURCE
+                   [--pdflatex PROGRAM]
+
+--accepted is the reference solution; --also-accepted are the problem package's other accepted
+submissions.
 
 Writes into DIR, replacing what an earlier run left there:
   bankclearing/      the problem package (legacy version of the format): problem.yaml,
@@ -129,8 +133,8 @@ def build_problem_package(root, args, tests):
     for source in args.output_validator:
         copy(source, os.path.join(root, "output_validators", "clearjudge",
                                   os.path.basename(source)))
-    copy(args.accepted, os.path.join(root, "submissions", "accepted",
-                                     os.path.basename(args.accepted)))
+    for source in [args.accepted] + args.also_accepted:
+        copy(source, os.path.join(root, "submissions", "accepted", os.path.basename(source)))
     for source in args.wrong_answer:
         copy(source, os.path.join(root, "submissions", "wrong_answer", os.path.basename(source)))
 
@@ -253,6 +257,7 @@ def main():
     parser.add_argument("--input-validator", required=True)
     parser.add_argument("--output-validator", required=True, nargs="+")
     parser.add_argument("--accepted", required=True)
+    parser.add_argument("--also-accepted", nargs="*", default=[])
     parser.add_argument("--wrong-answer", required=True, nargs="+")
     parser.add_argument("--cms-checker", required=True)
     parser.add_argument("--cms-solution", required=True,

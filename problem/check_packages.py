@@ -16,7 +16,7 @@ fresh temporary folder. The checks:
                 form, and the zip holding the same files, each with the build's time stamp
   inputs        the input validator accepts every test
   answers       the output validator accepts every jury answer
-  submissions   the accepted submission is accepted on every test; each wrong answer is
+  submissions   each accepted submission is accepted on every test; each wrong answer is
                 rejected on at least one test and never makes the validator fail
   reproducible  the packages built a second time into --rebuilt hold the same bytes
   cms           the CMS task folder's layout and task.yaml (the best submission kept, the
