@@ -4,6 +4,8 @@
 Usage: assemble.py --out DIR --testmaker PROGRAM --input-validator SOURCE
                    --output-validator SOURCE... --accepted SOURCE --wrong-answer SOURCE...
                    --cms-checker PROGRAM [--pdflatex PROGRAM]
+                   --dmoj-checker SOURCE --dmoj-checker-program PROGRAM
+                   --program NAME=PROGRAM... --suite-out DIR
 
 Writes into DIR, replacing what an earlier run left there:
   bankclearing/      the problem package (legacy version of the format): problem.yaml,
@@ -12,6 +14,14 @@ Writes into DIR, replacing what an earlier run left there:
   bankclearing.zip   the same folder as a zip archive, its files at the top level
   cms/bankclearing/  the CMS task folder (Italian YAML format) over the same tests, with the
                      statement as a PDF and the static checker program
+  dmoj/bankclearing/ the DMOJ problem folder over the same tests: init.yml, the checker's
+                     source, and the suite of DMOJ's judge for the submissions, written from
+                     the kit's own run of each (--program names the built program of each
+                     submission's source, by the source's name without .cc)
+
+and into the --suite-out DIR, never shipped, the problems folder on which DMOJ's test suite
+runs: dmoj/bankclearingbroken/, a problem folder of one broken test, and dmoj/bankclearing, a
+link to the DMOJ problem folder above.
 
 The tests are written by the test maker into a scratch folder. Every run over the same inputs
 gives the same bytes: files are taken in sorted order, the archive's entries carry one fixed
@@ -28,12 +38,16 @@ import tempfile
 import time
 import zipfile
 
+import dmoj_problem
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 STATEMENT = os.path.join(HERE, "statement")
 PACKAGE_NAME = "bankclearing"
 # The time limit in seconds, where a package states one: CMS's task.yaml, and DOMjudge's
 # .timelimit (Kattis derives its own from the accepted submission's running time).
 TIME_LIMIT = "1.0"
+# The memory limit in MiB, as problem.yaml and task.yaml state it; DMOJ's site sets its own.
+MEMORY_LIMIT_MIB = 256
 
 # The archive's time stamp: 2000-01-01 00:00:00, or SOURCE_DATE_EPOCH when the build sets it.
 DEFAULT_EPOCH = 946684800
@@ -155,6 +169,24 @@ def build_cms_task(root, args, tests, scratch, epoch):
                         os.path.join(root, "statement", "statement.pdf"), scratch, epoch)
 
 
+def build_dmoj_problems(root, broken_root, args, tests):
+    programs = dict(entry.split("=", 1) for entry in args.program)
+    submissions = []
+    for verdict, sources in (("accepted", [args.accepted]), ("wrong_answer", args.wrong_answer)):
+        for source in sources:
+            name = os.path.splitext(os.path.basename(source))[0]
+            if name not in programs:
+                fail("no --program for the submission %s" % source)
+            submissions.append((verdict, source, programs[name]))
+    try:
+        dmoj_problem.build(root, tests, args.dmoj_checker, args.dmoj_checker_program, submissions,
+                           TIME_LIMIT, MEMORY_LIMIT_MIB)
+        dmoj_problem.build_broken(broken_root, args.dmoj_checker, args.dmoj_checker_program,
+                                  submissions, TIME_LIMIT, MEMORY_LIMIT_MIB)
+    except dmoj_problem.RunError as error:
+        fail("the DMOJ problem: %s" % error)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True)
@@ -165,14 +197,23 @@ def main():
     parser.add_argument("--wrong-answer", required=True, nargs="+")
     parser.add_argument("--cms-checker", required=True)
     parser.add_argument("--pdflatex", default="pdflatex")
+    parser.add_argument("--dmoj-checker", required=True)
+    parser.add_argument("--dmoj-checker-program", required=True)
+    parser.add_argument("--program", required=True, nargs="+", metavar="NAME=PROGRAM")
+    parser.add_argument("--suite-out", required=True)
     args = parser.parse_args()
 
     epoch = int(os.environ.get("SOURCE_DATE_EPOCH", DEFAULT_EPOCH))
     package = os.path.join(args.out, PACKAGE_NAME)
     archive = package + ".zip"
     cms = os.path.join(args.out, "cms", PACKAGE_NAME)
-    for old in (package, cms):
+    dmoj = os.path.join(args.out, "dmoj", dmoj_problem.PROBLEM_CODE)
+    dmoj_broken = os.path.join(args.suite_out, "dmoj", dmoj_problem.BROKEN_PROBLEM_CODE)
+    dmoj_link = os.path.join(args.suite_out, "dmoj", dmoj_problem.PROBLEM_CODE)
+    for old in (package, cms, dmoj, dmoj_broken):
         shutil.rmtree(old, ignore_errors=True)
+    if os.path.lexists(dmoj_link):
+        os.remove(dmoj_link)
     if os.path.exists(archive):
         os.remove(archive)
     os.makedirs(args.out, exist_ok=True)
@@ -182,6 +223,8 @@ def main():
         build_problem_package(package, args, tests)
         write_zip(package, archive, epoch)
         build_cms_task(cms, args, tests, scratch, epoch)
+        build_dmoj_problems(dmoj, dmoj_broken, args, tests)
+    os.symlink(os.path.relpath(dmoj, os.path.dirname(dmoj_link)), dmoj_link)
 
 
 if __name__ == "__main__":
