@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ using testsupport::RunResult;
 
 const std::string kProgram = testsupport::programUnderTest(DMOJ_ADAPTER_PATH);
 const std::string kUsage = "usage: clearjudge-dmoj <input_file> <output_file> <answer_file>";
+// DMOJ's site keeps this many characters of a test case's feedback.
+constexpr std::size_t kSiteFeedbackMax = 50;
 
 int exitStatusOf(Expect expect) {
   switch (expect) {
@@ -48,6 +51,9 @@ TEST(DmojAdapter, ReportsEveryJudgingAsTheBareMessageOnStdout) {
                        layout.put("jury.ans", kSettles)});
     EXPECT_EQ(run.status, exitStatusOf(c.expect));
     EXPECT_EQ(run.out, c.detail);
+    if (c.expect != Expect::kJudgeFailure) {
+      EXPECT_LE(run.out.size(), kSiteFeedbackMax);
+    }
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(layout.entries("."), std::vector<std::string>{});
   }

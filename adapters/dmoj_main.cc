@@ -37,6 +37,7 @@ int exitStatusOf(checker::Finding finding) {
       return kExitAccepted;
     case checker::Finding::kInvalidBank:
     case checker::Finding::kUncleanAccount:
+    case checker::Finding::kOutOfRange:
       return kExitWrongAnswer;
     case checker::Finding::kNoAnswer:
     case checker::Finding::kMalformedAnswer:

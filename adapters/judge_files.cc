@@ -15,10 +15,7 @@ namespace adapters {
 
 namespace {
 
-checker::AccountTable accounts;
-
-// The judges' convention: an accepted output holds nothing after its last token.
-constexpr checker::AnswerRest kRest = checker::AnswerRest::kMustBeSpace;
+checker::AccountTables accounts;
 
 [[gnu::format(printf, 1, 2)]] checker::Outcome failure(const char* format, ...) {
   checker::Outcome outcome;
@@ -57,12 +54,12 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
   const checker::FileLabels labels{testLabel.c_str(), answerLabel.c_str()};
   if (paths.answer == nullptr) {
     checker::FdSource answerSource(STDIN_FILENO);
-    return checker::judge(testSource, &answerSource, accounts, 0, labels, kRest);
+    return checker::judge(testSource, &answerSource, accounts, 0, labels, kStatementRules);
   }
   const InputFile answer(paths.answer);
   checker::FdSource answerSource(answer.fd());
   return checker::judge(testSource, answer.isOpen() ? &answerSource : nullptr, accounts,
-                        answer.error(), labels, kRest);
+                        answer.error(), labels, kStatementRules);
 }
 
 }  // namespace adapters

@@ -2,10 +2,13 @@
 """Builds the task's packages for contest judges from the kit's programs and sources.
 
 Usage: assemble.py --out DIR --testmaker PROGRAM --input-validator SOURCE
-                   --output-validator SOURCE... --accepted SOURCE --wrong-answer SOURCE...
-                   --cms-checker PROGRAM [--pdflatex PROGRAM]
+                   --output-validator SOURCE... --accepted SOURCE [--also-accepted SOURCE...]
+                   --wrong-answer SOURCE... --cms-checker PROGRAM [--pdflatex PROGRAM]
                    --dmoj-checker SOURCE --dmoj-checker-program PROGRAM
                    --program NAME=PROGRAM... --suite-out DIR
+
+--accepted is the reference solution, which the CMS task folder holds too; --also-accepted are
+the problem package's other accepted submissions.
 
 Writes into DIR, replacing what an earlier run left there:
   bankclearing/      the problem package (legacy version of the format): problem.yaml,
@@ -96,8 +99,8 @@ def build_problem_package(root, args, tests):
     for source in args.output_validator:
         copy(source, os.path.join(root, "output_validators", "clearjudge",
                                   os.path.basename(source)))
-    copy(args.accepted, os.path.join(root, "submissions", "accepted",
-                                     os.path.basename(args.accepted)))
+    for source in [args.accepted] + args.also_accepted:
+        copy(source, os.path.join(root, "submissions", "accepted", os.path.basename(source)))
     for source in args.wrong_answer:
         copy(source, os.path.join(root, "submissions", "wrong_answer", os.path.basename(source)))
 
@@ -172,7 +175,8 @@ def build_cms_task(root, args, tests, scratch, epoch):
 def build_dmoj_problems(root, broken_root, args, tests):
     programs = dict(entry.split("=", 1) for entry in args.program)
     submissions = []
-    for verdict, sources in (("accepted", [args.accepted]), ("wrong_answer", args.wrong_answer)):
+    for verdict, sources in (("accepted", [args.accepted] + args.also_accepted),
+                             ("wrong_answer", args.wrong_answer)):
         for source in sources:
             name = os.path.splitext(os.path.basename(source))[0]
             if name not in programs:
@@ -194,6 +198,7 @@ def main():
     parser.add_argument("--input-validator", required=True)
     parser.add_argument("--output-validator", required=True, nargs="+")
     parser.add_argument("--accepted", required=True)
+    parser.add_argument("--also-accepted", nargs="*", default=[])
     parser.add_argument("--wrong-answer", required=True, nargs="+")
     parser.add_argument("--cms-checker", required=True)
     parser.add_argument("--pdflatex", default="pdflatex")

@@ -17,7 +17,7 @@ fresh temporary folder. The checks:
   tree          the package's layout, problem.yaml, and the zip holding the same files
   inputs        the input validator accepts every test
   answers       the output validator accepts every jury answer
-  submissions   the accepted submission is accepted on every test; each wrong answer is
+  submissions   each accepted submission is accepted on every test; each wrong answer is
                 rejected on at least one test and never makes the validator fail
   reproducible  the packages built a second time into --rebuilt hold the same bytes
   cms           the CMS task folder's layout; its checker rejecting an empty output with
@@ -272,8 +272,8 @@ def check_cms(args, package):
           and printable(result.stderr),
           "checker on an empty output: exit %d, %r %r" % (result.returncode, result.stdout,
                                                          result.stderr))
-    solution = binary(args.work, "accepted-" + listing(os.path.join(package, "submissions",
-                                                                       "accepted"))[0])
+    # The reference solution, the one the task folder holds, as compiled from the package.
+    solution = binary(args.work, "accepted-" + listing(os.path.join(task, "sol"))[0])
     for number, (group, name, infile, ansfile) in enumerate(cases):
         given = os.path.join(task, "input", "input%d.txt" % number)
         expected = os.path.join(task, "output", "output%d.txt" % number)
