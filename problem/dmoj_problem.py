@@ -6,9 +6,9 @@ folder's sources itself (a "bridged" checker). What the judge expects, as met he
 
   - test_cases: each case's `in` and `out` are paths in the folder and its `points` the case's
     worth; the case points are what the site scales to the problem's points.
-  - A case worth 0 that gets a wrong answer short-circuits every case after it ("SC", no
-    points): with the samples first and worth 0, a submission that fails a sample is judged no
-    further.
+  - A case worth 0 that the submission fails (a wrong answer, or a runtime error) short-circuits
+    every case after it ("SC", no points): with the samples first and worth 0, a submission
+    that fails a sample is judged no further.
   - checker: `bridged` of type `testlib`, called as `checker input_file output_file
     answer_file`; exit 0 is AC, 1 and 2 are WA, 3 aborts the submission with an internal
     error (IE). The checker's whole standard output is the case's feedback, of which the
@@ -113,13 +113,13 @@ def judge_submission(program, checker, cases, points, scratch):
             results.append(("SC", 0, None))
             continue
         if _run(program, infile, output) != 0:
-            results.append(("RTE", 0, None))
-            continue
-        code, feedback = _judge_output(checker, infile, output, ansfile)
+            code, feedback = "RTE", None  # the checker is not run
+        else:
+            code, feedback = _judge_output(checker, infile, output, ansfile)
         if code == "IE":
             raise RunError("%s/%s: the checker failed: %s" % (group, name, feedback))
         results.append((code, worth if code == "AC" else 0, feedback))
-        short_circuit = code == "WA" and worth == 0
+        short_circuit = code != "AC" and worth == 0
     return results
 
 
