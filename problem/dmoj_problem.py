@@ -6,9 +6,9 @@ folder's sources itself (a "bridged" checker). What the judge expects, as met he
 
   - test_cases: each case's `in` and `out` are paths in the folder and its `points` the case's
     worth; the case points are what the site scales to the problem's points.
-  - A case worth 0 that the submission fails (a wrong answer, or a runtime error) short-circuits
-    every case after it ("SC", no points): with the samples first and worth 0, a submission
-    that fails a sample is judged no further.
+  - A case worth 0 that the submission fails (a wrong answer, a runtime error, a time-out)
+    short-circuits every case after it ("SC", no points): with the samples first and worth 0,
+    a submission that fails a sample is judged no further.
   - checker: `bridged` of type `testlib`, called as `checker input_file output_file
     answer_file`; exit 0 is AC, 1 and 2 are WA, 3 aborts the submission with an internal
     error (IE). The checker's whole standard output is the case's feedback, of which the
@@ -42,6 +42,9 @@ LANGUAGE = "CPP20"  # the judge's C++20 executor; the kit's sources need C++20
 # The checker's exit statuses under DMOJ's testlib contract, as the codes the judge shows.
 CHECKER_CODES = {0: "AC", 1: "WA", 2: "WA", 3: "IE"}
 FEEDBACK_MAX = 50  # the characters of a case's feedback that DMOJ's site keeps
+# How long the kit's run gives a submission on one case before it takes it for a time-out:
+# far beyond the time limit, as the build machine may be slower than a judge's.
+RUN_SECONDS = 60
 
 
 class RunError(Exception):
@@ -96,9 +99,21 @@ def _judge_output(checker, infile, output, ansfile):
 
 
 def _run(program, infile, output):
+    """Runs the submission `program` on `infile` into `output`; returns None when it ends
+    well, else the code that DMOJ's judge gives it without running the checker."""
     with open(infile, "rb") as stdin, open(output, "wb") as stdout:
-        return subprocess.run([program], stdin=stdin, stdout=stdout,
-                              stderr=subprocess.DEVNULL).returncode
+        try:
+            status = subprocess.run([program], stdin=stdin, stdout=stdout,
+                                    stderr=subprocess.DEVNULL, timeout=RUN_SECONDS).returncode
+        except subprocess.TimeoutExpired:
+            return "TLE"
+    return None if status == 0 else "RTE"
+
+
+def _suite_folder(root, verdict, source):
+    """tests/<verdict>-<name>/ of the submission `source`, <name> its file name without .cc."""
+    stem = os.path.splitext(os.path.basename(source))[0]
+    return os.path.join(root, "tests", "%s-%s" % (verdict, stem))
 
 
 def judge_submission(program, checker, cases, points, scratch):
@@ -112,9 +127,8 @@ def judge_submission(program, checker, cases, points, scratch):
         if short_circuit:
             results.append(("SC", 0, None))
             continue
-        if _run(program, infile, output) != 0:
-            code, feedback = "RTE", None  # the checker is not run
-        else:
+        code, feedback = _run(program, infile, output), None
+        if code is None:
             code, feedback = _judge_output(checker, infile, output, ansfile)
         if code == "IE":
             raise RunError("%s/%s: the checker failed: %s" % (group, name, feedback))
@@ -147,7 +161,7 @@ def _suite_case(root, verdict, source, results, time_limit, memory_kb):
                  for position, (code, _, feedback) in enumerate(results, start=1)
                  if code == "WA"]
     body.append("score_cases: [%s]" % ", ".join(str(worth) for _, worth, _ in results))
-    folder = os.path.join(root, "tests", "%s-%s" % (verdict, os.path.splitext(name)[0]))
+    folder = _suite_folder(root, verdict, source)
     header = ("# The kit's own run of %s:\n# the code and the points that DMOJ's judge must give"
               " each case,\n# and the feedback of each case that it fails." % name)
     _write(os.path.join(folder, "test.yml"),
@@ -192,7 +206,8 @@ def build_broken(root, checker_source, checker, submissions, time_limit, memory_
     with open(os.path.join(data, "broken.ans"), "wb") as out:
         out.write(b"0\n")
     shutil.copyfile(checker_source, os.path.join(root, CHECKER_SOURCE))
-    _write(os.path.join(root, "init.yml"), _init_yml([("data/broken.in", "data/broken.ans", 100)], (
+    entries = [("data/broken.in", "data/broken.ans", 100)]
+    _write(os.path.join(root, "init.yml"), _init_yml(entries, (
         "# For the suite of DMOJ's judge only, never shipped: a test whose debt list names a"
         "\n# bank that is not there, which the checker must report as the judge's fault.")))
     memory_kb = memory_mib * 1024
@@ -200,8 +215,8 @@ def build_broken(root, checker_source, checker, submissions, time_limit, memory_
     with tempfile.TemporaryDirectory() as scratch:
         output = os.path.join(scratch, "output")
         for verdict, source, program in submissions:
-            if _run(program, os.path.join(data, "broken.in"), output) != 0:
-                continue  # DMOJ sees a runtime error: the checker never runs
+            if _run(program, os.path.join(data, "broken.in"), output) is not None:
+                continue  # DMOJ sees a runtime error or a time-out: the checker never runs
             # The test named by its bare name, so that the message is the reason after the
             # file's label, which DMOJ's own path for the input replaces.
             result = subprocess.run([checker, "broken.in", output, "broken.ans"], cwd=data,
@@ -211,7 +226,7 @@ def build_broken(root, checker_source, checker, submissions, time_limit, memory_
                 raise RunError("%s on the broken test: the checker exited with %d: %s"
                                % (source, result.returncode, message))
             name = os.path.basename(source)
-            folder = os.path.join(root, "tests", "%s-%s" % (verdict, os.path.splitext(name)[0]))
+            folder = _suite_folder(root, verdict, source)
             header = ("# The broken test is the judge's fault: an internal error whose message"
                       "\n# holds the checker's reason.")
             _write(os.path.join(folder, "test.yml"), _test_yml(
