@@ -51,14 +51,6 @@ class RunError(Exception):
     """The kit's run of a submission gave what no expectation can be written from."""
 
 
-def case_points(tests):
-    """The points of each case, samples first: 0 for a sample, and the secret tests sharing 100
-    in whole points, the first ones one point more where 100 does not split evenly."""
-    secret = len(tests["secret"])
-    share, rest = divmod(100, secret)
-    return [0] * len(tests["sample"]) + [share + (1 if i < rest else 0) for i in range(secret)]
-
-
 def _cases(tests):
     """(group, name, .in path, .ans path) of every case, in init.yml's order."""
     return [(group, name, infile, ansfile) for group in ("sample", "secret")
@@ -169,12 +161,12 @@ def _suite_case(root, verdict, source, results, time_limit, memory_kb):
     shutil.copyfile(source, os.path.join(folder, name))
 
 
-def build(root, tests, checker_source, checker, submissions, time_limit, memory_mib):
+def build(root, tests, points, checker_source, checker, submissions, time_limit, memory_mib):
     """Writes the DMOJ problem folder into `root`: init.yml, the checker's source, the tests
-    in data/ and the suite in tests/. `submissions` are (verdict, source, program) triples, the
-    verdict being "accepted" or "wrong_answer", `checker` the built checker program."""
+    in data/ and the suite in tests/. `points` are the points of each case, samples first;
+    `submissions` are (verdict, source, program) triples, the verdict being "accepted" or
+    "wrong_answer"; `checker` is the built checker program."""
     cases = _cases(tests)
-    points = case_points(tests)
     for group, name, infile, ansfile in cases:
         for path, suffix in ((infile, ".in"), (ansfile, ".ans")):
             target = os.path.join(root, "data", group, name + suffix)
@@ -185,9 +177,9 @@ def build(root, tests, checker_source, checker, submissions, time_limit, memory_
                for (group, name, _, _), worth in zip(cases, points)]
     _write(os.path.join(root, "init.yml"), _init_yml(entries, (
         "# The task as a DMOJ problem: the samples first, worth 0 points, then the secret tests"
-        "\n# sharing 100; judged by the kit's checker, which the judge compiles from its source."
+        "\n# sharing %d; judged by the kit's checker, which the judge compiles from its source."
         "\n# The time limit (%s s), the memory limit (%d MiB) and partial scoring are set on the"
-        "\n# site's problem." % (time_limit, memory_mib))))
+        "\n# site's problem." % (sum(points), time_limit, memory_mib))))
     memory_kb = memory_mib * 1024
     with tempfile.TemporaryDirectory() as scratch:
         for verdict, source, program in submissions:
