@@ -165,7 +165,7 @@ bool countFault(Outcome& outcome, const char* label, NumberReader& answer, ReadS
 // out of range, after the banks read before it have been tested.
 bool transferFault(Outcome& outcome, const char* label, NumberReader& answer, ReadStatus status,
                    std::int32_t ordinal, std::int32_t count, int stored,
-                   const std::int32_t (&partial)[3], std::uint32_t limit) {
+                   const std::int32_t (&partial)[3], std::int32_t bankCount) {
   switch (status) {
     case ReadStatus::kEnd:
       return decide(outcome, Finding::kMalformedAnswer,
@@ -177,7 +177,7 @@ bool transferFault(Outcome& outcome, const char* label, NumberReader& answer, Re
     }
     case ReadStatus::kOutOfRange: {
       for (int i = 0; i < stored; ++i) {
-        if (!isBank(partial[i], limit)) {
+        if (!isBank(partial[i], bankLimit(bankCount))) {
           return decide(outcome, Finding::kInvalidBank,
                         reasons::notABank(ordinal, static_cast<Field>(i),
                                           reasons::Decimal(partial[i]).text));
@@ -272,6 +272,16 @@ bool loadDebtsBy(NumberReader& test, typename Ledger<kArithmetic>::Table& accoun
                   payerOk ? stop.payee : stop.payer, bankCount);
 }
 
+// Transfer `ordinal`, `stop`, names a payer or a payee that is not a bank. Out of line, so that
+// the reading of the transfers keeps the registers it had without this reason.
+[[gnu::noinline]] bool invalidBank(Outcome& outcome, std::int32_t ordinal, const Triple& stop,
+                                   std::uint32_t limit) {
+  const bool payerOk = isBank(stop.payer, limit);
+  return decide(outcome, Finding::kInvalidBank,
+                reasons::notABank(ordinal, payerOk ? Field::kPayee : Field::kPayer,
+                                  reasons::Decimal(payerOk ? stop.payee : stop.payer).text));
+}
+
 template <Arithmetic kArithmetic>
 bool applyTransfersBy(NumberReader& answer, typename Ledger<kArithmetic>::Table& accounts,
                       std::int32_t bankCount, Outcome& outcome, const FileLabels& labels) {
@@ -319,14 +329,9 @@ bool applyTransfersBy(NumberReader& answer, typename Ledger<kArithmetic>::Table&
   const auto number = static_cast<std::int32_t>(total - left + 1);
   if (status != ReadStatus::kNumber) {
     return transferFault(outcome, labels.answer, answer, status, number, count, stored, partial,
-                         limit);
+                         bankCount);
   }
-  if (notBanks) {
-    const bool payerOk = isBank(stop.payer, limit);
-    return decide(outcome, Finding::kInvalidBank,
-                  reasons::notABank(number, payerOk ? Field::kPayee : Field::kPayer,
-                                    reasons::Decimal(payerOk ? stop.payee : stop.payer).text));
-  }
+  if (notBanks) return invalidBank(outcome, number, stop, limit);
   if constexpr (L::kExact) {
     if (amountBelowOne) {
       return decide(outcome, Finding::kOutOfRange,

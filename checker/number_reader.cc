@@ -302,7 +302,8 @@ template <Valuing kValuing>
 NumberReader::PlainRead NumberReader::readIntPlain() {
   constexpr bool kAsWritten = kValuing == Valuing::kAsWritten;
   dropMarks();
-  held_.number = false;
+  // Only a read as written holds a number; readEnd lets go of it too.
+  if constexpr (kAsWritten) held_.number = false;
   unsigned char c;
   for (;;) {
     if (pos_ == end_ && !refill()) return {endStatus(), 0};
