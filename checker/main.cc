@@ -28,7 +28,7 @@ constexpr platform::ProgramHelp kHelp{
     "(bank.err then holds no verdict). Arguments are ignored, but for one of these\n"
     "alone:\n"};
 
-checker::AccountTable accounts;
+checker::AccountTables accounts;
 
 int fail(const char* message) {
   std::fprintf(stderr, "clearjudge: %s\n", message);

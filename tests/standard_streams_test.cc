@@ -302,7 +302,7 @@ const OwnStreamCase kOwnStreamCases[] = {
      kOwes10,
      1,
      "",
-     "wrong answer linked: is this program's own output stream; not read\n",
+     "wrong answer the answer is the checker's own output; not read\n",
      std::nullopt},
     {"CmsAnswerIsItsStdout",
      programUnderTest(CMS_ADAPTER_PATH),
@@ -313,7 +313,7 @@ const OwnStreamCase kOwnStreamCases[] = {
      kOwes10,
      0,
      "0.0\n",
-     "translate:wrong\nADMIN_MESSAGE: linked: is this program's own output stream; not read\n",
+     "translate:wrong\nADMIN_MESSAGE: the answer is the checker's own output; not read\n",
      std::nullopt},
 };
 
