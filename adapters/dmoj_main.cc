@@ -18,6 +18,7 @@
 #include "judge_files.h"
 #include "message.h"
 #include "platform.h"
+#include "program_start.h"
 
 namespace {
 
@@ -29,6 +30,15 @@ constexpr int kExitFailure = 3;
 
 constexpr const char* kUsage = "usage: clearjudge-dmoj <input_file> <output_file> <answer_file>";
 
+constexpr platform::ProgramHelp kHelp{
+    "clearjudge-dmoj",
+    "usage: clearjudge-dmoj <input_file> <output_file> <answer_file>\n"
+    "A bridged checker of DMOJ's judge, of type testlib: judges the transfer list\n"
+    "<output_file> against the test <input_file>; <answer_file> must be there, but\n"
+    "is never read. Exit status 0 accepted, 1 wrong answer, 2 presentation error, 3\n"
+    "failure of the judge's side; the reason, the case's feedback, goes to standard\n"
+    "output with no line end. Options:\n"};
+
 // Who is at fault is decided here: an answer that cannot be read is a presentation error,
 // a valid answer that does not settle the accounts a wrong answer.
 int exitStatusOf(checker::Finding finding) {
@@ -38,6 +48,7 @@ int exitStatusOf(checker::Finding finding) {
     case checker::Finding::kInvalidBank:
     case checker::Finding::kUncleanAccount:
     case checker::Finding::kOutOfRange:
+    case checker::Finding::kOwnStreamAnswer:
       return kExitWrongAnswer;
     case checker::Finding::kNoAnswer:
     case checker::Finding::kMalformedAnswer:
@@ -59,7 +70,11 @@ int report(int status, std::string_view message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::useBinaryStandardStreams();
+  const platform::ProgramStart start = platform::startProgram();
+  if (!start.ready) return kExitFailure;
+  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitFailure)) {
+    return *answered;
+  }
   if (argc != 4) return report(kExitFailure, kUsage);
   const checker::Outcome outcome = adapters::judgeFiles({argv[1], argv[3], argv[2]});
   return report(exitStatusOf(outcome.finding), outcome.detail);
