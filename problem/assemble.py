@@ -10,6 +10,8 @@ Writes into DIR, replacing what an earlier run left there:
                      .timelimit (read by DOMjudge), the statement, data/sample and data/secret, the validators and submissions
                      as sources
   bankclearing.zip   the same folder as a zip archive, its files at the top level
+  2025-09/bankclearing/, 2025-09/bankclearing.zip
+                     the same package in the format's 2025-09 version, and its zip
   cms/bankclearing/  the CMS task folder (Italian YAML format) over the same tests, with the
                      statement as a PDF and the static checker program
 
@@ -27,6 +29,9 @@ import sys
 import tempfile
 import time
 import zipfile
+
+sys.dont_write_bytecode = True  # the build leaves no __pycache__ in the source tree
+import package_2025_09
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 STATEMENT = os.path.join(HERE, "statement")
@@ -171,16 +176,21 @@ def main():
     package = os.path.join(args.out, PACKAGE_NAME)
     archive = package + ".zip"
     cms = os.path.join(args.out, "cms", PACKAGE_NAME)
-    for old in (package, cms):
+    package_2025_09_root = os.path.join(args.out, package_2025_09.VERSION, PACKAGE_NAME)
+    archive_2025_09 = package_2025_09_root + ".zip"
+    for old in (package, cms, package_2025_09_root):
         shutil.rmtree(old, ignore_errors=True)
-    if os.path.exists(archive):
-        os.remove(archive)
+    for old in (archive, archive_2025_09):
+        if os.path.exists(old):
+            os.remove(old)
     os.makedirs(args.out, exist_ok=True)
 
     with tempfile.TemporaryDirectory(dir=args.out) as scratch:
         tests = make_tests(args.testmaker, scratch)
         build_problem_package(package, args, tests)
         write_zip(package, archive, epoch)
+        package_2025_09.build_package(package, package_2025_09_root, TIME_LIMIT)
+        write_zip(package_2025_09_root, archive_2025_09, epoch)
         build_cms_task(cms, args, tests, scratch, epoch)
 
 
