@@ -4,6 +4,8 @@
 # KIT_PROGRAM_SUFFIX, KIT_LAUNCHER, WINEPREFIX), and checks that they need no DLL beyond the
 # system's. `cmake --build --preset test-windows` builds all that (target windows-e2e).
 find_program(KIT_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+find_program(KIT_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH
+             REQUIRED)
 find_program(KIT_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 
 set(windows_build ${PROJECT_SOURCE_DIR}/build/windows)
@@ -28,6 +30,18 @@ add_custom_command(
   VERBATIM)
 
 add_custom_target(windows-e2e DEPENDS ${wine_prefix}/system.reg)
+
+# One Wine server for the whole run, started before the first test and ended after the last,
+# whether the run passes or fails: every end-to-end test requires the fixture (see
+# kit_e2e_test), so ctest adds these two to any selection of tests.
+foreach(action start stop)
+  add_test(NAME windows.wine-server-${action}
+           COMMAND ${CMAKE_COMMAND} -DACTION=${action} -DWINESERVER=${KIT_WINESERVER}
+                   -DPREFIX=${wine_prefix} -DLOG=${CMAKE_BINARY_DIR}/wine-server.log
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/wine_server.cmake)
+endforeach()
+set_tests_properties(windows.wine-server-start PROPERTIES FIXTURES_SETUP wine-server LABELS windows)
+set_tests_properties(windows.wine-server-stop PROPERTIES FIXTURES_CLEANUP wine-server LABELS windows)
 add_dependencies(windows-e2e windows-programs ${kit_e2e_tests})
 
 add_test(NAME windows.system-dlls-only
