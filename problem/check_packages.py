@@ -187,11 +187,11 @@ def check_zip(package):
 
 
 def check_tree_2025_09(args, package):
-    modern = package_2025_09(package)
-    check(listing(modern) == ["data", "input_validators", "output_validator", "problem.yaml",
+    newer = package_2025_09(package)
+    check(listing(newer) == ["data", "input_validators", "output_validator", "problem.yaml",
                               "statement", "submissions"],
-          "2025-09: unexpected top level: %s" % listing(modern))
-    configuration = os.path.join(modern, "problem.yaml")
+          "2025-09: unexpected top level: %s" % listing(newer))
+    configuration = os.path.join(newer, "problem.yaml")
     fields, legacy = yaml_fields(configuration), yaml_fields(os.path.join(package, "problem.yaml"))
     check(fields.get("problem_format_version") == "2025-09", "2025-09: problem_format_version")
     check(fields.get("type") == "pass-fail", "2025-09: type is not pass-fail")
@@ -205,19 +205,19 @@ def check_tree_2025_09(args, package):
     comment = read(configuration).decode("utf-8").splitlines()[0]
     check(comment.startswith("#") and "2025-09" in comment and "legacy" not in comment,
           "2025-09: the first comment does not name the version: %s" % comment)
-    validator = os.path.join(modern, "output_validator")
+    validator = os.path.join(newer, "output_validator")
     check(all(os.path.isfile(os.path.join(validator, f)) for f in listing(validator))
           and [f for f in listing(validator) if f.endswith(".cc")],
           "2025-09: output_validator/ does not hold one program's sources")
     for old, new in (("data", "data"), ("input_validators", "input_validators"),
                      ("output_validators/clearjudge", "output_validator"),
                      ("problem_statement", "statement"), ("submissions", "submissions")):
-        first, second = os.path.join(package, old), os.path.join(modern, new)
+        first, second = os.path.join(package, old), os.path.join(newer, new)
         check(files_under(first) == files_under(second) and
               all(read(os.path.join(first, f)) == read(os.path.join(second, f))
                   for f in files_under(first)),
               "2025-09: %s/ does not hold the legacy %s/" % (new, old))
-    check_zip(modern)
+    check_zip(newer)
 
 
 def run(command, stdin_path=None, cwd=None):
