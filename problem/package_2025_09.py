@@ -25,7 +25,7 @@ import sys
 VERSION = "2025-09"
 TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "problem-2025-09.yaml.in")
 
-# Where each entry of the legacy package goes; the configuration files have no place of their own.
+# Where each entry of the legacy package goes.
 LAYOUT = {
     "data": "data",
     "input_validators": "input_validators",
@@ -33,6 +33,7 @@ LAYOUT = {
     "problem_statement": "statement",
     "submissions": "submissions",
 }
+# The legacy configuration, which the 2025-09 problem.yaml replaces.
 CONFIGURATION = {"problem.yaml", ".timelimit"}
 
 
