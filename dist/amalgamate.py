@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes one program of the kit as a single C++ source file (an amalgamation).
 
-Usage: amalgamate.py --root DIR --output FILE [--depfile FILE] [--name NAME] SOURCE...
+Usage: amalgamate.py --root DIR --output FILE [--depfile FILE] [--name NAME] [--define MACRO]...
+                     SOURCE...
 
 The sources are the library sources the program uses, in the order given (a library before
 the libraries that use it), and its main.cc last; paths are taken relative to the root. Each
@@ -10,7 +11,10 @@ beside each given source, then at the root) is replaced by that header's text th
 it appears and dropped after that, so every header is inlined once, before its first use.
 Angle-bracket includes are kept where they are. Each inlined file starts with a marker line
 such as /* ---- checker/judge.cc ---- */. The output depends on nothing but the sources and
-their order: the same commit always gives the same bytes. With --depfile, a Makefile-style
+their order: the same commit always gives the same bytes. Each --define MACRO (or MACRO=VALUE)
+becomes a #define line after the file's first lines, ahead of every source, so that one
+program's sources make a second form of it (its default changed) in a file of its own, never
+a copy kept by hand. With --depfile, a Makefile-style
 list of every file read is written there, so that a build rebuilds the output when one changes.
 """
 
@@ -85,17 +89,23 @@ def main():
     parser.add_argument("--output", required=True, help="the single file to write")
     parser.add_argument("--depfile", help="where to list every file read, for the build")
     parser.add_argument("--name", help="the program's name, for the file's first lines")
+    parser.add_argument("--define", action="append", default=[], metavar="MACRO[=VALUE]",
+                        help="a macro that the file defines before its sources")
     parser.add_argument("sources", nargs="+", help="library sources in order, then main.cc")
     args = parser.parse_args()
 
     sources = [os.path.join(args.root, s) if not os.path.isabs(s) else s for s in args.sources]
     amalgamation = Amalgamation(args.root, sources)
-    name = args.name or os.path.splitext(os.path.basename(args.output))[0]
+    file_name = os.path.basename(args.output)
+    name = args.name or os.path.splitext(file_name)[0]
     amalgamation.lines.append(
         "// %s as one source file, made from the kit's sources by dist/amalgamate.py.\n"
-        "// Compile with a C++20 compiler, e.g. g++ -std=c++20 -O2 -o %s %s.cc\n"
+        "// Compile with a C++20 compiler, e.g. g++ -std=c++20 -O2 -o %s %s\n"
         "// Generated: edit the sources it is made from, not this file.\n"
-        % (name, name, name))
+        % (name, os.path.splitext(file_name)[0], file_name))
+    for define in args.define:
+        macro, _, value = define.partition("=")
+        amalgamation.lines.append("#define %s %s\n" % (macro, value or "1"))
     for source in sources:
         amalgamation.add(source)
 

@@ -3,25 +3,27 @@
 
 Usage: assemble.py --out DIR --testmaker PROGRAM --input-validator SOURCE
                    --output-validator SOURCE... --accepted SOURCE --wrong-answer SOURCE...
-                   --cms-checker PROGRAM [--pdflatex PROGRAM]
+                   --cms-checker PROGRAM --cms-solution SOURCE [--pdflatex PROGRAM]
 
 Writes into DIR, replacing what an earlier run left there:
   bankclearing/      the problem package (legacy version of the format): problem.yaml,
-                     .timelimit (read by DOMjudge), the statement, data/sample and data/secret, the validators and submissions
-                     as sources
+                     .timelimit (read by DOMjudge), the statement in its standard-stream form,
+                     data/sample and data/secret, the validators and submissions as sources
   bankclearing.zip   the same folder as a zip archive, its files at the top level
   2025-09/bankclearing/, 2025-09/bankclearing.zip
                      the same package in the format's 2025-09 version, and its zip
   cms/bankclearing/  the CMS task folder (Italian YAML format) over the same tests, with the
-                     statement as a PDF and the static checker program
+                     statement's CMS form as a PDF, the static checker program and the
+                     reference solution as CMS takes a submission (--cms-solution)
 
 The tests are written by the test maker into a scratch folder. Every run over the same inputs
-gives the same bytes: files are taken in sorted order, the archive's entries carry one fixed
-time stamp and fixed modes, and the PDF holds no date.
+gives the same bytes: files are taken in sorted order, the archive's entries carry one time
+stamp (cmake/source_date.py) and fixed modes, and the PDF holds no date.
 """
 
 import argparse
 import os
+import re
 import shutil
 import string
 import subprocess
@@ -34,14 +36,23 @@ sys.dont_write_bytecode = True  # the build leaves no __pycache__ in the source 
 import package_2025_09
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "cmake"))
+from source_date import source_date_epoch  # noqa: E402
+
 STATEMENT = os.path.join(HERE, "statement")
 PACKAGE_NAME = "bankclearing"
-# The time limit in seconds, where a package states one: CMS's task.yaml, and DOMjudge's
-# .timelimit (Kattis derives its own from the accepted submission's running time).
+# The time limit in seconds, where a package states one: CMS's task.yaml and its statement, and
+# DOMjudge's .timelimit (Kattis derives its own from the accepted submission's running time).
 TIME_LIMIT = "1.0"
-
-# The archive's time stamp: 2000-01-01 00:00:00, or SOURCE_DATE_EPOCH when the build sets it.
-DEFAULT_EPOCH = 946684800
+# The memory limit in MiB of CMS's task.yaml and its statement; problem.yaml states the same.
+MEMORY_LIMIT = 256
+# The points of a CMS submission that every test accepts.
+TOTAL_POINTS = 100
+# The statement's forms (its guards %<*stdio> ... %</stdio>, %<*cms> ... %</cms>).
+STATEMENT_FORMS = ("stdio", "cms")
+# What CMS takes as a C++ submission of the task: bankclearing.%l, %l being ".cpp" under its
+# language "C++20 / g++".
+CMS_SUBMISSION = PACKAGE_NAME + ".cpp"
 
 
 def fail(message):
@@ -52,6 +63,43 @@ def copy(source, target, executable=False):
     os.makedirs(os.path.dirname(target), exist_ok=True)
     shutil.copyfile(source, target)
     os.chmod(target, 0o755 if executable else 0o644)
+
+
+def statement_form(form):
+    """The statement's text in the given form: the lines outside every guard and those inside
+    the guards of `form`, without the guards and without comment lines (as docstrip writes)."""
+    guard = re.compile(r"%<([*/])([a-z]+)>\s*$")
+    kept, inside = [], None
+    with open(os.path.join(STATEMENT, "problem.en.tex"), encoding="utf-8") as source:
+        lines = source.read().splitlines(keepends=True)
+    for number, line in enumerate(lines, start=1):
+        match = guard.match(line)
+        if match:
+            opens, name = match.group(1) == "*", match.group(2)
+            if name not in STATEMENT_FORMS or opens == (inside is not None) or (
+                    not opens and name != inside):
+                fail("problem.en.tex:%d: guard %s out of place" % (number, line.strip()))
+            inside = name if opens else None
+        elif line.startswith("%"):
+            continue
+        elif inside in (None, form):
+            kept.append(line)
+    if inside is not None:
+        fail("problem.en.tex: the guard %%<*%s> is not closed" % inside)
+    return "".join(kept)
+
+
+def write_text(text, target):
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    with open(target, "w", encoding="utf-8", newline="\n") as out:
+        out.write(text)
+
+
+def points_per_test(count):
+    """The points of each of `count` scored tests: TOTAL_POINTS shared as evenly as integers
+    allow, the first tests taking one point more than the last."""
+    share, extra = divmod(TOTAL_POINTS, count)
+    return [share + 1] * extra + [share] * (count - extra)
 
 
 def make_tests(testmaker, scratch):
@@ -76,8 +124,7 @@ def build_problem_package(root, args, tests):
     copy(os.path.join(HERE, "problem.yaml"), os.path.join(root, "problem.yaml"))
     with open(os.path.join(root, ".timelimit"), "w", encoding="ascii", newline="\n") as out:
         out.write(TIME_LIMIT + "\n")
-    copy(os.path.join(STATEMENT, "problem.en.tex"),
-         os.path.join(root, "problem_statement", "problem.en.tex"))
+    write_text(statement_form("stdio"), os.path.join(root, "problem_statement", "problem.en.tex"))
     for group, cases in tests.items():
         for name, infile, ansfile in cases:
             copy(infile, os.path.join(root, "data", group, name + ".in"))
@@ -118,11 +165,43 @@ def write_zip(root, target, epoch):
                 archive.writestr(entry, data.read(), compresslevel=9)
 
 
-def build_statement_pdf(pdflatex, samples, target, scratch, epoch):
+def point_split(points):
+    """The points of the scored tests in words, each run of equal points once: "5 points in
+    subtasks 1 to 16 and 4 points in subtasks 17 to 21" (CMS numbers them from 1)."""
+    runs = []
+    for number, value in enumerate(points, start=1):
+        if runs and runs[-1][0] == value:
+            runs[-1][2] = number
+        else:
+            runs.append([value, number, number])
+    words = []
+    for value, first, last in runs:
+        unit = "point" if value == 1 else "points"
+        if first == last:
+            words.append("%d %s in subtask~%d" % (value, unit, first))
+        else:
+            words.append("%d %s in subtasks %d to~%d" % (value, unit, first, last))
+    return ", ".join(words[:-1]) + (" and " if len(words) > 1 else "") + words[-1]
+
+
+def build_statement_pdf(pdflatex, tests, target, scratch, epoch):
+    """Sets the statement's CMS form, with its limits, its scoring and the samples, as a PDF."""
     work = os.path.join(scratch, "statement")
     os.makedirs(work)
-    for name in ("statement.tex", "problem.en.tex"):
-        shutil.copyfile(os.path.join(STATEMENT, name), os.path.join(work, name))
+    shutil.copyfile(os.path.join(STATEMENT, "statement.tex"), os.path.join(work, "statement.tex"))
+    write_text(statement_form("cms"), os.path.join(work, "problem.en.tex"))
+    samples, secret = tests["sample"], tests["secret"]
+    settings = {
+        "timelimit": "%g" % float(TIME_LIMIT),
+        "memorylimit": str(MEMORY_LIMIT),
+        "testcount": str(len(samples) + len(secret)),
+        "samplecount": str(len(samples)),
+        "secretcount": str(len(secret)),
+        "totalpoints": str(TOTAL_POINTS),
+        "pointsplit": point_split(points_per_test(len(secret))),
+    }
+    write_text("".join("\\newcommand{\\%s}{%s}\n" % item for item in settings.items()),
+               os.path.join(work, "settings.tex"))
     with open(os.path.join(work, "samples.tex"), "w", encoding="ascii", newline="\n") as out:
         for number, (name, infile, ansfile) in enumerate(samples, start=1):
             shutil.copyfile(infile, os.path.join(work, "sample%d.in" % number))
@@ -139,12 +218,24 @@ def build_statement_pdf(pdflatex, samples, target, scratch, epoch):
     copy(os.path.join(work, "statement.pdf"), target)
 
 
+def cms_score_groups(tests):
+    """CMS's GroupMin groups, [points, number of tests], in test order: the samples as one group
+    worth nothing, then each scored test as a group of its own (points_per_test)."""
+    scored = points_per_test(len(tests["secret"]))
+    return [[0, len(tests["sample"])]] + [[points, 1] for points in scored]
+
+
 def build_cms_task(root, args, tests, scratch, epoch):
     cases = tests["sample"] + tests["secret"]
+    groups = cms_score_groups(tests)
+    names = [", ".join(name for name, _, _ in tests["sample"])] + [
+        name for name, _, _ in tests["secret"]]
     with open(os.path.join(HERE, "task.yaml.in"), encoding="utf-8") as template:
         task = string.Template(template.read()).substitute(
-            time_limit=TIME_LIMIT, n_input=len(cases),
-            public_testcases=", ".join(str(i) for i in range(len(tests["sample"]))))
+            time_limit=TIME_LIMIT, memory_limit=MEMORY_LIMIT, n_input=len(cases),
+            public_testcases=", ".join(str(i) for i in range(len(tests["sample"]))),
+            score_groups="".join("  - [%d, %d]  # %s\n" % (points, count, name)
+                                 for (points, count), name in zip(groups, names)))
     os.makedirs(root)
     with open(os.path.join(root, "task.yaml"), "w", encoding="utf-8", newline="\n") as out:
         out.write(task)
@@ -155,9 +246,9 @@ def build_cms_task(root, args, tests, scratch, epoch):
         copy(infile, os.path.join(root, "att", name + ".in"))
         copy(ansfile, os.path.join(root, "att", name + ".out"))
     copy(args.cms_checker, os.path.join(root, "check", "checker"), executable=True)
-    copy(args.accepted, os.path.join(root, "sol", os.path.basename(args.accepted)))
-    build_statement_pdf(args.pdflatex, tests["sample"],
-                        os.path.join(root, "statement", "statement.pdf"), scratch, epoch)
+    copy(args.cms_solution, os.path.join(root, "sol", CMS_SUBMISSION))
+    build_statement_pdf(args.pdflatex, tests, os.path.join(root, "statement", "statement.pdf"),
+                        scratch, epoch)
 
 
 def main():
@@ -169,10 +260,12 @@ def main():
     parser.add_argument("--accepted", required=True)
     parser.add_argument("--wrong-answer", required=True, nargs="+")
     parser.add_argument("--cms-checker", required=True)
+    parser.add_argument("--cms-solution", required=True,
+                        help="the reference solution as one file that reads bank.inp")
     parser.add_argument("--pdflatex", default="pdflatex")
     args = parser.parse_args()
 
-    epoch = int(os.environ.get("SOURCE_DATE_EPOCH", DEFAULT_EPOCH))
+    epoch = source_date_epoch(HERE)
     package = os.path.join(args.out, PACKAGE_NAME)
     archive = package + ".zip"
     cms = os.path.join(args.out, "cms", PACKAGE_NAME)

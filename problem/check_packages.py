@@ -10,19 +10,25 @@ folder together, no build system) into the work folder by the check `compile`, w
 checks need first. Each program then runs in a fresh temporary folder. The checks:
 
   compile       every program of the package compiles with -O2 -std=gnu++20 (the output
-                validator also with -std=gnu++23, as problemtools compiles it), and the
-                validators of the 2025-09 package with -std=gnu++23, as BAPCtools compiles them
-  tree          the package's layout, problem.yaml, and the zip holding the same files
+                validator also with -std=gnu++23, as problemtools compiles it), the
+                validators of the 2025-09 package with -std=gnu++23, as BAPCtools compiles
+                them, and the CMS task's reference solution with the command of CMS's
+                "C++20 / g++"
+  tree          the package's layout, problem.yaml, its statement in the standard-stream
+                form, and the zip holding the same files, each with the build's time stamp
   tree-2025-09  the 2025-09 package's layout and problem.yaml, its files those of the legacy
-                package, and its zip holding the same files
+                package, and its zip holding the same files, each with the build's time stamp
   inputs        the input validator accepts every test
   answers       the output validator accepts every jury answer
   submissions   the accepted submission is accepted on every test; each wrong answer is
                 rejected on at least one test and never makes the validator fail
   reproducible  the packages built a second time into --rebuilt hold the same bytes
-  cms           the CMS task folder's layout; its checker rejecting an empty output with
-                a reason for the admins; the reference solution, run on its files as CMS
-                runs it, accepted by the checker on every test
+  cms           the CMS task folder's layout and task.yaml (the best submission kept, the
+                samples worth 0 and the other tests 100 points in all); its checker
+                rejecting an empty output with a reason for the admins; the reference
+                solution in sol/, submitted as it is and run as CMS runs it (no argument,
+                nothing on stdin, bank.out there, empty), accepted by the checker on every
+                test
 """
 
 import argparse
@@ -32,7 +38,12 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "cmake"))
+from source_date import source_date_epoch  # noqa: E402
 
 PACKAGE = "bankclearing"
 PACKAGE_2025_09 = os.path.join("2025-09", PACKAGE)
@@ -40,6 +51,10 @@ ACCEPTED = 42
 REJECTED = 43
 # problemtools passes the output validator flags of its own; it must ignore them.
 EXTRA_VALIDATOR_ARGS = ["case_sensitive", "space_change_sensitive"]
+# CMS's submission format for the task, bankclearing.%l, under its language "C++20 / g++", and
+# the command by which that language compiles it (cms/grading/languages/cpp20_gpp.py).
+CMS_SUBMISSION = "bankclearing.cpp"
+CMS_COMPILE = ["-DEVAL", "-std=gnu++20", "-O2", "-pipe", "-static", "-s"]
 
 failures = []
 
@@ -93,19 +108,25 @@ def binary(work, name):
     return os.path.join(work, re.sub(r"\.cc$", "", name))
 
 
+def cms_task(package):
+    return os.path.join(os.path.dirname(package), "cms", PACKAGE)
+
+
 def compile_all(args, package):
-    jobs = [(binary(args.work, name), sources(path), "gnu++20") for name, path in
-            programs(package)]
+    judge = ["-O2", "-std=gnu++20", "-static"]
+    jobs = [(binary(args.work, name), sources(path), judge) for name, path in programs(package)]
     jobs.append((None, sources(os.path.join(package, "output_validators", "clearjudge")),
-                 "gnu++23"))
-    jobs += [(binary(args.work, name), sources(path), "gnu++23") for name, path in
-             programs_2025_09(package_2025_09(package))]
+                 ["-O2", "-std=gnu++23", "-static"]))
+    jobs += [(binary(args.work, name), sources(path), ["-O2", "-std=gnu++23", "-static"])
+             for name, path in programs_2025_09(package_2025_09(package))]
+    jobs.append((binary(args.work, "cms-solution"),
+                 [os.path.join(cms_task(package), "sol", CMS_SUBMISSION)], CMS_COMPILE))
     os.makedirs(args.work, exist_ok=True)
 
     def build(job):
-        target, files, standard = job
+        target, files, flags = job
         output = ["-o", target] if target else ["-fsyntax-only"]
-        command = [args.cxx, "-O2", "-std=" + standard, "-static"] + files + output
+        command = [args.cxx] + flags + files + output
         result = subprocess.run(command, capture_output=True, text=True, errors="replace")
         return command, result
 
@@ -158,6 +179,9 @@ def check_tree(args, package):
           "problem_statement holds more or less than problem.en.tex")
     statement = read(os.path.join(package, "problem_statement", "problem.en.tex"))
     check(b"\\problemname{" in statement, "statement has no \\problemname")
+    check(b"standard input" in statement and b"bank.inp" not in statement
+          and b"Scoring" not in statement, "statement not in its standard-stream form")
+    check(not re.search(rb"^%", statement, re.M), "statement holds comment or guard lines")
     check(listing(os.path.join(package, "data")) == ["sample", "secret"], "data/ folders")
     for group in ("sample", "secret"):
         names = listing(os.path.join(package, "data", group))
@@ -178,8 +202,13 @@ def files_under(root):
 
 
 def check_zip(package):
-    """The package's zip holds the folder's files, with their bytes, at its top level."""
+    """The package's zip holds the folder's files, with their bytes, at its top level, each with
+    the build's time stamp."""
+    # A zip time stamp lies in 1980 or later and counts seconds in twos.
+    stamp = time.gmtime(max(source_date_epoch(HERE), 315532800) // 2 * 2)[:6]
     with zipfile.ZipFile(package + ".zip") as archive:
+        check(all(entry.date_time == stamp for entry in archive.infolist()),
+              "zip: a time stamp other than the build's, %s" % (stamp,))
         names = sorted(archive.namelist())
         check(names == files_under(package), "%s.zip does not list the folder's files" % package)
         for name in names:
@@ -281,8 +310,29 @@ def printable(text):
     return all(32 <= byte < 127 or byte == 10 for byte in text)
 
 
+def score_groups(path):
+    """The [points, tests] pairs under score_type_parameters in task.yaml, one "- [p, n]" a line."""
+    text = read(path).decode("utf-8")
+    block = text.partition("\nscore_type_parameters:\n")[2]
+    return [[int(points), int(count)] for points, count in
+            re.findall(r"^  - \[(\d+), (\d+)\]", block, re.M)]
+
+
+def run_as_cms(program, test, sandbox):
+    """Runs a submission as CMS's Batch task runs it with files: no argument, nothing on stdin,
+    bank.inp beside it and bank.out created beforehand, empty and write-only."""
+    with open(os.path.join(sandbox, "bank.inp"), "wb") as copy:
+        copy.write(read(test))
+    answer = os.path.join(sandbox, "bank.out")
+    open(answer, "wb").close()
+    os.chmod(answer, 0o222)
+    result = run([program], cwd=sandbox)
+    os.chmod(answer, 0o644)
+    return result, answer
+
+
 def check_cms(args, package):
-    task = os.path.join(os.path.dirname(package), "cms", PACKAGE)
+    task = cms_task(package)
     check(listing(task) == ["att", "check", "input", "output", "sol", "statement", "task.yaml"],
           "CMS folder: %s" % listing(task))
     fields = yaml_fields(os.path.join(task, "task.yaml"))
@@ -290,7 +340,12 @@ def check_cms(args, package):
     for key, value in (("infile", "bank.inp"), ("outfile", "bank.out"),
                        ("token_mode", "disabled"), ("primary_language", "en")):
         check(fields.get(key) == value, "task.yaml: %s is not %s" % (key, value))
-    check(fields.get("memory_limit", "").isdigit(), "task.yaml: memory_limit not an integer")
+    check(fields.get("memory_limit") == yaml_fields(os.path.join(package, "problem.yaml")).get(
+        "limits.memory"), "task.yaml: memory_limit is not problem.yaml's")
+    check(fields.get("score_mode") == "max", "task.yaml: score_mode is not max")
+    check(fields.get("feedback_level") in ("full", "restricted", "oi_restricted"),
+          "task.yaml: feedback_level is not one of CMS's")
+    check(fields.get("score_type") == "GroupMin", "task.yaml: score_type is not GroupMin")
     check(float(fields.get("time_limit", "0")) > 0, "task.yaml: no time_limit")
     cases = tests(package)
     count = int(fields.get("n_input", "-1"))
@@ -302,10 +357,17 @@ def check_cms(args, package):
     samples = [c for c in cases if c[0] == "sample"]
     public = [int(i) for i in fields.get("public_testcases", "").split(",") if i.strip()]
     check(public == list(range(len(samples))), "public_testcases do not name the samples")
+    groups = score_groups(os.path.join(task, "task.yaml"))
+    check(groups[:1] == [[0, len(samples)]] and all(points > 0 and tests == 1 for points, tests
+                                                    in groups[1:])
+          and sum(tests for _, tests in groups) == count
+          and sum(points for points, _ in groups) == 100,
+          "task.yaml: not the samples worth 0 and each other test a group: %s" % groups)
     check(len(listing(os.path.join(task, "att"))) == 2 * len(samples), "att/: not the samples")
     check(read(os.path.join(task, "statement", "statement.pdf")).startswith(b"%PDF-"),
           "statement/statement.pdf is not a PDF")
-    check(listing(os.path.join(task, "sol")), "sol/ is empty")
+    check(listing(os.path.join(task, "sol")) == [CMS_SUBMISSION],
+          "sol/ holds more or less than %s" % CMS_SUBMISSION)
     checker = os.path.join(task, "check", "checker")
     check(os.access(checker, os.X_OK), "check/checker is not executable")
     with tempfile.TemporaryDirectory() as sandbox:
@@ -320,20 +382,16 @@ def check_cms(args, package):
           and printable(result.stderr),
           "checker on an empty output: exit %d, %r %r" % (result.returncode, result.stdout,
                                                          result.stderr))
-    solution = binary(args.work, "accepted-" + listing(os.path.join(package, "submissions",
-                                                                       "accepted"))[0])
+    solution = binary(args.work, "cms-solution")
     for number, (group, name, infile, ansfile) in enumerate(cases):
         given = os.path.join(task, "input", "input%d.txt" % number)
         expected = os.path.join(task, "output", "output%d.txt" % number)
         check(read(given) == read(infile) and read(expected) == read(ansfile),
               "input%d/output%d are not %s/%s" % (number, number, group, name))
         with tempfile.TemporaryDirectory() as sandbox:
-            with open(os.path.join(sandbox, "bank.inp"), "wb") as copy:
-                copy.write(read(given))
-            solved = run([solution, "--files"], cwd=sandbox)
-            check(solved.returncode == 0, "the reference solution failed on input%d" % number)
-            result = run([checker, given, expected, os.path.join(sandbox, "bank.out")],
-                         cwd=sandbox)
+            solved, answer = run_as_cms(solution, given, sandbox)
+            check(solved.returncode == 0, "sol/%s failed on input%d" % (CMS_SUBMISSION, number))
+            result = run([checker, given, expected, answer], cwd=sandbox)
         lines = result.stderr.decode("ascii", "replace").splitlines()
         check(result.returncode == 0 and result.stdout.strip() == b"1.0" and lines
               and lines[0] == "translate:success" and printable(result.stderr),

@@ -12,7 +12,9 @@ The pieces, each taken only when asked for (--pieces):
 A piece that is asked for and not there ends the run with status 1 and one line per missing
 file, saying which command makes it; the folder is then left empty of release files. The
 folder is emptied first, so it never holds a file of an earlier run. SHA256SUMS is in the
-format of sha256sum(1): `cd OUT && sha256sum -c SHA256SUMS` checks it.
+format of sha256sum(1): `cd OUT && sha256sum -c SHA256SUMS` checks it. The .tar.gz's files carry
+the time stamp of the problem package's zip (cmake/source_date.py), so that every build of a
+commit gives the same bytes and a later release carries later file times.
 """
 
 import argparse
@@ -24,7 +26,16 @@ import shutil
 import sys
 import tarfile
 
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "cmake"))
+from source_date import source_date_epoch  # noqa: E402
+
 PIECES = ("single", "exe", "deb", "packages")
+
+# What CMS's loader writes into a task folder that it imports (the time of the import, and the
+# mark of a failed one). Never released: a .itime in the archive would make a fresh folder look
+# imported already, and CMS would take a later release's files for unchanged.
+CMS_LOADER_FILES = {".itime", ".import_error"}
 
 MAKERS = {
     "single": "cmake --build --preset release --target single-files",
@@ -51,16 +62,18 @@ def split_list(text):
     return [item for item in text.replace(",", ";").split(";") if item]
 
 
-def tar_gz(folder, arcname):
-    """The folder as a .tar.gz whose bytes depend only on the files' names, bytes and modes."""
+def tar_gz(folder, arcname, mtime):
+    """The folder as a .tar.gz whose bytes depend only on the files' names, bytes and modes and
+    on `mtime`, every entry's time stamp."""
     raw = io.BytesIO()
     with tarfile.open(fileobj=raw, mode="w", format=tarfile.PAX_FORMAT) as tar:
-        paths = [folder] + sorted(folder.rglob("*"))
+        paths = [folder] + sorted(path for path in folder.rglob("*")
+                                  if path.name not in CMS_LOADER_FILES)
         for path in paths:
             info = tar.gettarinfo(str(path), arcname=str(arcname / path.relative_to(folder)))
             info.uid = info.gid = 0
             info.uname = info.gname = "root"
-            info.mtime = 0
+            info.mtime = mtime
             info.mode = 0o755 if path.is_dir() or info.mode & 0o111 else 0o644
             if path.is_file():
                 with open(path, "rb") as data:
@@ -135,8 +148,9 @@ def main():
         shutil.copyfile(source, out / name)
         if source.stat().st_mode & 0o111:
             (out / name).chmod(0o755)
+    mtime = source_date_epoch(str(HERE))
     for folder, name in folders:
-        (out / name).write_bytes(tar_gz(folder, pathlib.Path(folder.name)))
+        (out / name).write_bytes(tar_gz(folder, pathlib.Path(folder.name), mtime))
         names[name] = folder
 
     sums = []

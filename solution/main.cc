@@ -1,6 +1,8 @@
 // clearsolve: the task's reference solution. Reads a test on stdin and writes the transfers that
 // settle it on stdout, with LF line ends. With --files it reads "bank.inp" and writes "bank.out"
 // in the current directory instead, as a contestant's program does in the task's own setting.
+// Built with CLEARSOLVE_FILES_BY_DEFAULT defined (the single file of the CMS task, which CMS runs
+// with no arguments), it reads and writes those files without --files too.
 // Exit status 0 once the answer is written; 2, with one line on stderr and no answer, when the
 // test cannot be read or is at fault, or the answer cannot be written.
 
@@ -19,6 +21,12 @@ namespace {
 constexpr int kExitSolved = 0;
 constexpr int kExitFailure = 2;
 
+#ifdef CLEARSOLVE_FILES_BY_DEFAULT
+constexpr bool kFilesByDefault = true;
+#else
+constexpr bool kFilesByDefault = false;
+#endif
+
 int fail(const char* what, const char* why) {
   std::fprintf(stderr, "clearsolve: %s%s%s\n", what, *why != '\0' ? ": " : "", why);
   return kExitFailure;
@@ -28,7 +36,8 @@ int fail(const char* what, const char* why) {
 
 int main(int argc, char** argv) {
   platform::useBinaryStandardStreams();
-  const bool files = argc == 2 && std::string_view(argv[1]) == "--files";
+  const bool files =
+      argc == 1 ? kFilesByDefault : argc == 2 && std::string_view(argv[1]) == "--files";
   if (argc > 1 && !files) return fail("usage: clearsolve [--files]", "");
   const char* const testName = files ? "bank.inp" : "standard input";
   const char* const answerName = files ? "bank.out" : "standard output";
