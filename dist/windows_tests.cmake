@@ -37,7 +37,8 @@ add_custom_target(windows-e2e DEPENDS ${wine_prefix}/system.reg)
 foreach(action start stop)
   add_test(NAME windows.wine-server-${action}
            COMMAND ${CMAKE_COMMAND} -DACTION=${action} -DWINESERVER=${KIT_WINESERVER}
-                   -DPREFIX=${wine_prefix} -DLOG=${CMAKE_BINARY_DIR}/wine-server.log
+                   -DPREFIX=${wine_prefix} -DTMP=${CMAKE_BINARY_DIR}/tmp
+                   -DLOG=${CMAKE_BINARY_DIR}/wine-server.log
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/wine_server.cmake)
 endforeach()
 set_tests_properties(windows.wine-server-start PROPERTIES FIXTURES_SETUP wine-server LABELS windows)
