@@ -20,7 +20,7 @@
 #include "file_io.h"
 #include "judge_files.h"
 #include "message.h"
-#include "platform.h"
+#include "program_start.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ int fail(std::string_view message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::useBinaryStandardStreams();
+  const platform::ProgramStart start = platform::startProgram();
+  if (!start.ready) return kExitFailure;
   if (argc != 4) return fail(kUsage);
   const checker::Outcome outcome = adapters::judgeFiles({argv[1], argv[2], argv[3]});
   if (outcome.failed()) return fail(outcome.detail);

@@ -3,10 +3,11 @@
 #include <cerrno>
 
 #include "platform.h"
+#include "problem_files.h"
 
 namespace adapters {
 
-InputFile::InputFile(const char* path) : fd_(platform::openFile(path, O_RDONLY)) {
+InputFile::InputFile(const char* path) : fd_(checker::openInput(path)) {
   error_ = fd_ < 0 ? errno : 0;
 }
 
@@ -15,6 +16,8 @@ InputFile::~InputFile() {
 }
 
 bool InputFile::isDirectory() const { return fd_ >= 0 && platform::isDirectory(fd_); }
+
+bool InputFile::isOwnOutputStream() const { return fd_ >= 0 && checker::isOwnOutputStream(fd_); }
 
 int writeWholeFile(const std::string& path, std::string_view bytes) {
   const int fd = platform::openFile(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);

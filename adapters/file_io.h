@@ -8,7 +8,8 @@
 
 namespace adapters {
 
-/// A file opened read-only by path, closed when this goes away.
+/// A file opened read-only by path as the checker opens its inputs (a named pipe with no writer
+/// opens at once, as an empty file), closed when this goes away.
 class InputFile {
  public:
   /// Opens `path`; when that fails, `isOpen()` is false and `error()` holds the errno.
@@ -24,6 +25,8 @@ class InputFile {
   int error() const { return error_; }
   /// True when the open file is a directory (opening one for reading succeeds).
   bool isDirectory() const;
+  /// True when the open file is this program's own output stream (isOwnOutputStream).
+  bool isOwnOutputStream() const;
 
  private:
   int fd_;

@@ -42,6 +42,9 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
   if (!test.isOpen()) {
     return failure("%s: cannot open the test: %s", testLabel.c_str(), std::strerror(test.error()));
   }
+  if (test.isOwnOutputStream()) {
+    return failure("%s: the test is this program's own output stream; not read", testLabel.c_str());
+  }
   {
     const InputFile jury(paths.jury);
     if (!jury.isOpen()) {
@@ -51,6 +54,10 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
     if (jury.isDirectory()) {
       return failure("%s: the jury's answer is a directory", juryLabel.c_str());
     }
+    if (jury.isOwnOutputStream()) {
+      return failure("%s: the jury's answer is this program's own output stream; not read",
+                     juryLabel.c_str());
+    }
   }
 
   checker::FdSource testSource(test.fd());
@@ -59,10 +66,13 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
     checker::FdSource answerSource(STDIN_FILENO);
     return checker::judge(testSource, &answerSource, accounts, 0, labels, kRest);
   }
+  // The contestant's file linked to the pipe this program writes into is judged unread.
   const InputFile answer(paths.answer);
+  const bool ownStream = answer.isOwnOutputStream();
   checker::FdSource answerSource(answer.fd());
-  return checker::judge(testSource, answer.isOpen() ? &answerSource : nullptr, accounts,
-                        answer.error(), labels, kRest);
+  return checker::judge(testSource, answer.isOpen() && !ownStream ? &answerSource : nullptr,
+                        accounts, ownStream ? checker::kAnswerIsOwnStream : answer.error(), labels,
+                        kRest);
 }
 
 }  // namespace adapters

@@ -15,7 +15,7 @@
 #include "file_io.h"
 #include "judge_files.h"
 #include "message.h"
-#include "platform.h"
+#include "program_start.h"
 #include "verdict.h"
 
 namespace {
@@ -50,8 +50,12 @@ bool writeFeedback(const char* dir, std::string_view name, const std::string& li
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::useBinaryStandardStreams();
+  const platform::ProgramStart start = platform::startProgram();
+  if (!start.ready) return kExitFailure;
   if (argc < 4 || argv[3][0] == '\0') return fail(kUsage);
+  // The judge passes the contestant's output there: a closed one is the judge's fault, not an
+  // empty answer.
+  if (start.inputWasClosed) return fail("standard input: closed: no contestant's output to read");
   const checker::Outcome outcome = adapters::judgeFiles({argv[1], argv[2], nullptr});
   if (outcome.failed()) return fail(outcome.detail);
 

@@ -17,7 +17,7 @@
 #include "file_io.h"
 #include "judge_files.h"
 #include "message.h"
-#include "platform.h"
+#include "program_start.h"
 #include "xml_text.h"
 
 namespace {
@@ -53,6 +53,7 @@ Result resultOf(checker::Finding finding) {
       return Result::kAccepted;
     case checker::Finding::kInvalidBank:
     case checker::Finding::kUncleanAccount:
+    case checker::Finding::kOwnStreamAnswer:
       return Result::kWrongAnswer;
     case checker::Finding::kNoAnswer:
     case checker::Finding::kMalformedAnswer:
@@ -90,7 +91,8 @@ int report(Result result, std::string_view message, const char* resultPath, bool
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::useBinaryStandardStreams();
+  const platform::ProgramStart start = platform::startProgram();
+  if (!start.ready) return formOf(Result::kFailure).exitStatus;
   const bool xml = argc == 6 && ::strcasecmp(argv[5], "-appes") == 0;
   if (argc < 4 || argc > 6 || (argc == 6 && !xml)) {
     return report(Result::kFailure, kUsage, nullptr, false);

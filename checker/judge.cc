@@ -278,6 +278,11 @@ Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int 
   if (!loadTest(test, accounts, bankCount, outcome, labels)) return outcome;
   netAccounts(accounts, bankCount);
 
+  if (answer == nullptr && answerError == kAnswerIsOwnStream) {
+    decide(outcome, Finding::kOwnStreamAnswer, "%s: is this program's own output stream; not read",
+           labels.answer);
+    return outcome;
+  }
   if (answer == nullptr) {
     decide(outcome, Finding::kNoAnswer, "%s: cannot open: %s", labels.answer,
            std::strerror(answerError != 0 ? answerError : ENOENT));

@@ -22,6 +22,7 @@ enum class Finding {
   kInvalidBank,      // a complete transfer names a bank outside 1..N
   kUncleanAccount,   // every transfer valid, but some account is not clean
   kNoAnswer,         // the answer file could not be opened
+  kOwnStreamAnswer,  // the answer is the program's own output stream, which is never read
   kMalformedAnswer,  // no readable transfer count, or the answer ends or stops being numbers
                      // before its last transfer, or (judged with AnswerRest::kMustBeSpace)
                      // goes on after it
@@ -79,8 +80,15 @@ bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t b
 /// byte where the extra token begins, or a judge-side failure when the file cannot be read.
 bool readAnswerEnd(NumberReader& answer, Outcome& outcome, const FileLabels& labels = {});
 
+/// The `answerError` that tells judge() that the answer was opened but is not to be read: it
+/// is the very pipe, socket or terminal that the program writes as its standard output or
+/// error (isOwnOutputStream), so its reads would wait for the program's own writes. A
+/// contestant's link does that: it is judged as an answer that settles nothing.
+inline constexpr int kAnswerIsOwnStream = -1;
+
 /// Judges the answer against the test, using `accounts` as its table. `answer` is null when
-/// the answer file could not be opened; `answerError` is then the errno of that opening.
+/// the answer file could not be opened, `answerError` then being the errno of that opening, or
+/// when it is not to be read, `answerError` being kAnswerIsOwnStream.
 /// Messages name the files by `labels`; `rest` says whether the answer may go on after its
 /// last transfer.
 Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int answerError = 0,

@@ -1,7 +1,7 @@
 // clearjudge: judges the answer "bank.out" to the test "bank.inp" in the current directory and
 // writes the verdict line into "bank.err". Exit status 0 with a verdict; 2, with one line on
-// stderr and an empty "bank.err", when the judge's side is at fault (a "bank.err" that is not a
-// plain file of its own is left as it is, and so is whatever it leads to).
+// stderr, when the judge's side is at fault: "bank.err" then holds no verdict of this run and
+// is not to be read (whatever stood under that name is never written through).
 
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "judge.h"
-#include "platform.h"
 #include "problem_files.h"
+#include "program_start.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ int failErrno(const char* what, int error) {
 }  // namespace
 
 int main() {
-  platform::useBinaryStandardStreams();
+  const platform::ProgramStart start = platform::startProgram();
+  if (!start.ready) return kExitJudgeFailure;
   // All three are opened before anything is read, so that a verdict left by an earlier run
   // is gone even when this run fails.
   const int testFd = checker::openInput("bank.inp");
@@ -45,11 +46,18 @@ int main() {
   const int verdictFd = checker::openVerdictFile("bank.err", why);
   if (verdictFd < 0) return fail(why);
   if (testFd < 0) return failErrno("bank.inp: cannot open", testError);
+  // A name linked to the pipe this program writes into would be read for ever: the test is
+  // then refused, the answer judged unread (after the test, so that a broken test still wins).
+  if (checker::isOwnOutputStream(testFd)) {
+    return fail("bank.inp: is this program's own output stream; not read");
+  }
+  const bool answerIsOwnStream = answerFd >= 0 && checker::isOwnOutputStream(answerFd);
 
   checker::FdSource test(testFd);
   checker::FdSource answer(answerFd);
   const checker::Outcome outcome =
-      checker::judge(test, answerFd >= 0 ? &answer : nullptr, accounts, answerError);
+      checker::judge(test, answerFd >= 0 && !answerIsOwnStream ? &answer : nullptr, accounts,
+                     answerIsOwnStream ? checker::kAnswerIsOwnStream : answerError);
   if (outcome.failed()) return fail(outcome.detail);
 
   if (!checker::writeVerdict(verdictFd, outcome.verdict())) {

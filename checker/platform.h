@@ -3,7 +3,7 @@
 
 // The system interface of the kit's file handling, in POSIX terms: open(2) with its flags,
 // read(2) and write(2), fcntl(2), lstat(2) and fstat(2) with the file types and the link count,
-// ftruncate(2). A platform that lacks a part of it gets a stand-in here that leaves the
+// ftruncate(2), unlink(2), fsync(2) and rename(2). A platform that lacks a part of it gets a stand-in here that leaves the
 // protection out, so that the code which uses it reads the same everywhere. On Windows
 // (mingw-w64) every file and the standard streams are binary, so the bytes read and written are
 // exactly those of the POSIX build: no CR is added before a LF, none is taken away, and a byte
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <span>
 
 #ifdef _WIN32
@@ -42,6 +43,9 @@
 #ifndef O_CLOEXEC
 #define O_CLOEXEC 0
 #endif
+#ifndef O_NOCTTY
+#define O_NOCTTY 0
+#endif
 
 // Neither symbolic links nor sockets appear as file types, and a name is never a link itself.
 #ifndef S_ISLNK
@@ -66,7 +70,8 @@ inline int fcntl(int /*fd*/, int /*command*/, int /*flags*/ = 0) { return 0; }
 namespace platform {
 
 /// Sets standard input, output and error to binary mode where files have a text mode
-/// (Windows); nothing elsewhere. Called first in every program's main.
+/// (Windows); nothing elsewhere. Called by startProgram() (program_start.h), every main's
+/// first step.
 inline void useBinaryStandardStreams() {
 #ifdef _WIN32
   (void)_setmode(0, O_BINARY);
@@ -122,6 +127,88 @@ inline int openFile(const char* path, int flags, int mode = 0666) {
   return directoryFd;
 #else
   return ::open(path, flags, mode);
+#endif
+}
+
+/// unlink(2): removes the name `path` itself, never what a link leads to. 0, or -1 with errno
+/// set. On Windows a read-only file is made writable first, as its name could not be removed
+/// otherwise; POSIX removes a name whatever the file's own permissions.
+inline int removeName(const char* path) {
+#ifdef _WIN32
+  if (::_unlink(path) == 0) return 0;
+  if (errno != EACCES) return -1;
+  struct stat info {};
+  if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & _S_IWRITE) != 0 ||
+      ::_chmod(path, _S_IREAD | _S_IWRITE) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  return ::_unlink(path);
+#else
+  return ::unlink(path);
+#endif
+}
+
+/// fsync(2): waits until the file's bytes are on the device, where a full disk or a failing
+/// write may first be reported. 0, or -1 with errno set.
+inline int syncFile(int fd) {
+#ifdef _WIN32
+  return ::_commit(fd);
+#else
+  return ::fsync(fd);
+#endif
+}
+
+/// rename(2): puts the file `from` under the name `to`, replacing in one step whatever file
+/// that name held (a link, never what it leads to). 0, or -1 with errno set. On Windows, whose
+/// rename never replaces, MoveFileEx with MOVEFILE_REPLACE_EXISTING, a read-only file under
+/// `to` being made writable first, as POSIX replaces a name whatever the file's own permissions.
+inline int renameOver(const char* from, const char* to) {
+#ifdef _WIN32
+  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0) return 0;
+  DWORD error = GetLastError();
+  const DWORD attributes = GetFileAttributesA(to);
+  if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+      SetFileAttributesA(to, attributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) != 0) {
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0) return 0;
+    error = GetLastError();
+    (void)SetFileAttributesA(to, attributes);
+  }
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      errno = ENOENT;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      errno = ENOSPC;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      // What Windows says of a directory, or of a file that another program holds open.
+      errno = (attributes != INVALID_FILE_ATTRIBUTES &&
+               (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                  ? EISDIR
+                  : EACCES;
+      break;
+    default:
+      errno = EIO;
+      break;
+  }
+  return -1;
+#else
+  return std::rename(from, to);
+#endif
+}
+
+/// The process id, which makes a temporary file's name this run's own.
+inline long processId() {
+#ifdef _WIN32
+  return static_cast<long>(GetCurrentProcessId());
+#else
+  return static_cast<long>(::getpid());
 #endif
 }
 

@@ -159,6 +159,8 @@ const char* findingName(Finding f) {
       return "unclean account";
     case Finding::kNoAnswer:
       return "no answer";
+    case Finding::kOwnStreamAnswer:
+      return "own stream answer";
     case Finding::kMalformedAnswer:
       return "malformed answer";
     case Finding::kJudgeFailure:

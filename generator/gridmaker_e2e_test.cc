@@ -1,5 +1,6 @@
 // Runs the built gridmaker in a fresh directory, as an operator would, and checks the file it
-// leaves against the writer's output for the second it ran in.
+// leaves against the writer's output for the second it ran in: always a new file put in place
+// whole, whatever stood under the name, and after a failure the earlier file as it was.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_temp_dir.h"
+#include "testsupport/system_error.h"
 
 namespace generator {
 namespace {
@@ -34,67 +36,162 @@ std::vector<std::string> entriesOf(const std::string& dir) {
   return names;
 }
 
+// True when `written` is the grid test of a second from `before` to `after`.
+bool isGridTestOf(const std::string& written, uint32_t before, uint32_t after) {
+  for (uint32_t seed = before; seed - before <= after - before; ++seed) {
+    if (written == gridTestFor(seed)) return true;
+  }
+  return false;
+}
+
+// Runs gridmaker in `dir` and checks that it wrote the test of the second it ran in into a
+// plain file of its own under bank.in6, the directory's only entry, of the mode an ordinary
+// creation gives.
+void expectGridTestWritten(const std::string& dir, const std::vector<std::string>& args = {}) {
+  const auto before = static_cast<uint32_t>(std::time(nullptr));
+  const testsupport::RunResult run = testsupport::runProgram(kGridmaker, args, dir);
+  const auto after = static_cast<uint32_t>(std::time(nullptr));
+
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"bank.in6"}) << "no temporary file is left";
+  const std::string output = dir + "/bank.in6";
+  struct stat info {};
+  ASSERT_EQ(lstat(output.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_nlink, 1u);
+  if (!testsupport::underLauncher()) {
+    const mode_t umaskNow = umask(0);
+    umask(umaskNow);
+    EXPECT_EQ(info.st_mode & 07777, 0666 & ~umaskNow) << "the mode of an ordinary creation";
+  }
+  const std::string written = testsupport::readFile(output);
+  EXPECT_TRUE(isGridTestOf(written, before, after))
+      << "bank.in6 (" << written.size() << " bytes) is the test of no second from " << before
+      << " to " << after;
+}
+
 TEST(Gridmaker, WritesTheTestOfTheSecondItRanIn) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
     const char* earlierContent;  // of bank.in6 before the run, or null when there is none
+    bool readOnly;               // the earlier bank.in6 may not be written (mode 0444)
   };
   const std::string longer(200000, '7');
   const Case kCases[] = {
-      {"fresh directory", {}, nullptr},
-      {"longer file replaced whole", {}, longer.c_str()},
-      {"arguments ignored", {"--seed", "1", "other.in6", "-h"}, nullptr},
+      {"fresh directory", {}, nullptr, false},
+      {"longer file replaced whole", {}, longer.c_str(), false},
+      {"read-only file replaced", {}, "2500\r\n0 0 0\r\n", true},
+      {"arguments ignored", {"--seed", "1", "other.in6", "-h"}, nullptr, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     testsupport::ScopedTempDir dir;
     const std::string output = dir.path() + "/bank.in6";
     if (c.earlierContent != nullptr) testsupport::writeFile(output, c.earlierContent);
-
-    const auto before = static_cast<uint32_t>(std::time(nullptr));
-    const testsupport::RunResult run = testsupport::runProgram(kGridmaker, c.args, dir.path());
-    const auto after = static_cast<uint32_t>(std::time(nullptr));
-
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"bank.in6"});
-    const std::string written = testsupport::readFile(output);
-    bool matched = false;
-    for (uint32_t seed = before; !matched && seed - before <= after - before; ++seed) {
-      matched = written == gridTestFor(seed);
+    if (c.readOnly) {
+      ASSERT_EQ(chmod(output.c_str(), 0444), 0);
     }
-    EXPECT_TRUE(matched) << "bank.in6 (" << written.size()
-                         << " bytes) is the test of no second from " << before << " to " << after;
+    expectGridTestWritten(dir.path(), c.args);
   }
 }
 
-TEST(Gridmaker, UnwritableFileFailsWithOneLine) {
+// A link or a named pipe left under the name is replaced by the new file: a link is never
+// written through, a pipe never waited on.
+TEST(Gridmaker, ReplacesWhatStandsUnderTheName) {
+  if (testsupport::underLauncher()) {
+    GTEST_SKIP() << "POSIX links and named pipes: the Windows build cannot see them";
+  }
   struct Case {
     const char* name;
-    int (*prepare)(const std::string& output);  // 0 once the file system is prepared
-    int error;
+    int (*plant)(const std::string& output, const std::string& victim);  // 0 once planted
   };
   const Case kCases[] = {
-      {"a directory of that name", [](const std::string& out) { return mkdir(out.c_str(), 0777); },
-       EISDIR},
+      {"a link to a file outside",
+       [](const std::string& out, const std::string& victim) {
+         return symlink(victim.c_str(), out.c_str());
+       }},
+      {"a hard link to a file outside",
+       [](const std::string& out, const std::string& victim) {
+         return link(victim.c_str(), out.c_str());
+       }},
       {"a link to a full device",
-       [](const std::string& out) { return symlink("/dev/full", out.c_str()); }, ENOSPC},
+       [](const std::string& out, const std::string&) {
+         return symlink("/dev/full", out.c_str());
+       }},
       {"a link into a missing directory",
-       [](const std::string& out) { return symlink("missing/bank.in6", out.c_str()); }, ENOENT},
+       [](const std::string& out, const std::string&) {
+         return symlink("missing/bank.in6", out.c_str());
+       }},
+      {"a named pipe",
+       [](const std::string& out, const std::string&) { return mkfifo(out.c_str(), 0644); }},
   };
+  const std::string victimBytes = "a file of the organiser's, outside the directory\n";
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     testsupport::ScopedTempDir dir;
-    ASSERT_EQ(c.prepare(dir.path() + "/bank.in6"), 0);
-    ASSERT_TRUE(testsupport::fileExists(dir.path() + "/bank.in6"));
+    testsupport::ScopedTempDir outside;
+    const std::string victim = outside.path() + "/victim";
+    testsupport::writeFile(victim, victimBytes);
+    ASSERT_EQ(c.plant(dir.path() + "/bank.in6", victim), 0) << std::strerror(errno);
+    expectGridTestWritten(dir.path());
+    EXPECT_EQ(testsupport::readFile(victim), victimBytes);
+    EXPECT_EQ(entriesOf(outside.path()), std::vector<std::string>{"victim"});
+  }
+}
 
-    const testsupport::RunResult run = testsupport::runProgram(kGridmaker, {}, dir.path());
+// A failure leaves the earlier bank.in6 whole and no temporary file behind, and says why.
+TEST(Gridmaker, FailureLeavesTheEarlierFileWhole) {
+  const std::string earlier = gridTestFor(1);
+  struct Case {
+    const char* name;
+    const char* shell;      // runs the program as "$0" with the limits it sets, or null
+    bool onlyUnprivileged;  // a limit of permissions, which the superuser passes
+    int error;
+  };
+  const Case kCases[] = {
+      // The file size limit fails a write as a full disk does; the signal it would send is
+      // ignored, as a judge's sandbox does.
+      {"a full disk", "trap '' XFSZ; ulimit -f 8; exec \"$0\"", false, EFBIG},
+      {"a directory that may not be written", nullptr, true, EACCES},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (testsupport::underLauncher() && c.shell != nullptr) continue;  // a limit of Linux's
+    if (c.onlyUnprivileged && geteuid() == 0) continue;
+    testsupport::ScopedTempDir dir;
+    const std::string output = dir.path() + "/bank.in6";
+    testsupport::writeFile(output, earlier);
+    if (c.onlyUnprivileged) {
+      ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    }
+
+    const testsupport::RunResult run =
+        c.shell != nullptr
+            ? testsupport::runTool("/bin/sh", {"-c", c.shell, kGridmaker}, dir.path())
+            : testsupport::runProgram(kGridmaker, {}, dir.path());
+    if (c.onlyUnprivileged) chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, std::string("gridmaker: bank.in6: ") + std::strerror(c.error) + "\n");
+    EXPECT_EQ(testsupport::readFile(output), earlier);
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"bank.in6"});
   }
+}
+
+TEST(Gridmaker, ADirectoryUnderTheNameFailsWithOneLine) {
+  testsupport::ScopedTempDir dir;
+  ASSERT_EQ(mkdir((dir.path() + "/bank.in6").c_str(), 0777), 0);
+  const testsupport::RunResult run = testsupport::runProgram(kGridmaker, {}, dir.path());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(testsupport::maskSystemErrors(run.err),
+            testsupport::maskSystemErrors(
+                "gridmaker: bank.in6: " + std::string(std::strerror(EISDIR)) + "\n"));
+  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"bank.in6"});
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "/bank.in6"));
 }
 
 }  // namespace

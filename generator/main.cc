@@ -8,7 +8,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "checker/platform.h"
+#include "checker/program_start.h"
 #include "grid_writer.h"
 #include "random_source.h"
 #include "replace_file.h"
@@ -24,7 +24,8 @@ std::array<char, generator::kMaxGridTestBytes> buffer;
 }  // namespace
 
 int main() {
-  platform::useBinaryStandardStreams();
+  const platform::ProgramStart start = platform::startProgram();
+  if (!start.ready) return kExitWriteFailed;
   generator::RandomSource random;
   // The seed is the calendar time in whole seconds, of which the state keeps the low 32 bits.
   random.seed(static_cast<uint32_t>(std::time(nullptr)));

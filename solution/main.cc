@@ -13,6 +13,7 @@
 
 #include "byte_source.h"
 #include "platform.h"
+#include "program_start.h"
 #include "solve.h"
 #include "write_all.h"
 
@@ -35,12 +36,14 @@ int fail(const char* what, const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::useBinaryStandardStreams();
+  const platform::ProgramStart start = platform::startProgram();
+  if (!start.ready) return kExitFailure;
   const bool files =
       argc == 1 ? kFilesByDefault : argc == 2 && std::string_view(argv[1]) == "--files";
   if (argc > 1 && !files) return fail("usage: clearsolve [--files]", "");
   const char* const testName = files ? "bank.inp" : "standard input";
   const char* const answerName = files ? "bank.out" : "standard output";
+  if (!files && start.inputWasClosed) return fail("standard input: closed", "");
 
   const int testFd = files ? platform::openFile("bank.inp", O_RDONLY) : STDIN_FILENO;
   if (testFd < 0) return fail("bank.inp: cannot open", std::strerror(errno));

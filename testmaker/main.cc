@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform.h"
+#include "program_start.h"
 #include "test_set.h"
 #include "write_test_set.h"
 
@@ -22,7 +22,8 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::useBinaryStandardStreams();
+  const platform::ProgramStart start = platform::startProgram();
+  if (!start.ready) return kExitFailure;
   if (argc != 2) return fail("usage: testmaker OUTDIR");
   const testmaker::TestSet set = testmaker::makeTestSet();
   if (!set.complete()) return fail(set.error);

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "byte_source.h"
-#include "platform.h"
+#include "program_start.h"
 #include "validate.h"
 
 namespace {
@@ -18,7 +18,13 @@ constexpr int kExitReadFailed = 2;
 }  // namespace
 
 int main() {
-  platform::useBinaryStandardStreams();
+  const platform::ProgramStart start = platform::startProgram();
+  if (!start.ready) return kExitReadFailed;
+  // A closed standard input is the caller's fault, not an empty test.
+  if (start.inputWasClosed) {
+    std::fprintf(stderr, "testvalidate: standard input: closed\n");
+    return kExitReadFailed;
+  }
   checker::FdSource input(STDIN_FILENO);
   const validator::Validation result = validator::validateTest(input);
   switch (result.status) {

@@ -1,8 +1,10 @@
 // The built clearjudge, run in a fresh directory where a hostile program has left something
-// other than a plain file under one of the three names: a link to a file outside, a hard link,
-// a named pipe with no one at the other end, a socket, a device, a directory. The verdict file
-// is written only when it is a plain file of its own: anything else is refused (status 2, one
-// stderr line) and left as it was, and no file outside the directory changes. No opening waits
+// other than a plain file under one of the three names: a link to a file outside (one holding
+// a planted verdict among them), a hard link, a named pipe with no one at the other end, a
+// socket, a device, a directory, a file it may not write. Whatever stands under "bank.err"
+// but a directory is removed and the verdict written into a new file, so that a judge that
+// reads "bank.err" alone reads this run's verdict; a directory is a failure (status 2, one
+// stderr line) and left as it was. No file outside the directory changes. No opening waits
 // for the other end of a pipe: a pipe with no writer reads as an empty file.
 
 #include <gtest/gtest.h>
@@ -39,6 +41,7 @@ const std::string kClearjudge = testsupport::programUnderTest(CLEARJUDGE_PATH);
 
 const std::string kOwes10 = "2\r\n1 2 10\r\n0 0 0\r\n";  // bank 1 owes bank 2 10
 const std::string kPays10 = "1\r\n1 2 10\r\n";
+const std::string kPaysNothing = "0\r\n";
 const std::string kOk = "Cleaning OK!\r\n";
 const std::string kNotCleaned = "Bank account not cleaned!\r\n";
 const std::string kInvalid = "Ivalid bank number!\r\n";
@@ -87,9 +90,17 @@ void plainInputs(const std::string& dir) {
   put(dir, "bank.out", kPays10);
 }
 
+// Inputs whose verdict is "Bank account not cleaned!", for the cases that plant an acceptance.
+void unsettledInputs(const std::string& dir) {
+  put(dir, "bank.inp", kOwes10);
+  put(dir, "bank.out", kPaysNothing);
+}
+
 // Everything a name holds, as far as a run could change it: its kind, where a link leads, and
-// a regular file's bytes. The names are not followed.
-std::map<std::string, std::string> snapshot(const std::string& dir) {
+// a regular file's bytes, with its count of links where `linkCounts` asks for it (a name removed
+// in the judging directory lowers the count of a file outside that it was a hard link to). The
+// names are not followed.
+std::map<std::string, std::string> snapshot(const std::string& dir, bool linkCounts = true) {
   namespace fs = std::filesystem;
   std::map<std::string, std::string> entries;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
@@ -97,8 +108,9 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
     if (entry.is_symlink()) {
       held = "link to " + fs::read_symlink(entry.path()).string();
     } else if (entry.is_regular_file()) {
-      held = "file of " + std::to_string(entry.hard_link_count()) +
-             " links: " + readFile(entry.path().string());
+      held = (linkCounts ? "file of " + std::to_string(entry.hard_link_count()) + " links: "
+                         : "file: ") +
+             readFile(entry.path().string());
     } else {
       held = "kind " + std::to_string(static_cast<int>(entry.status().type()));
     }
@@ -122,47 +134,61 @@ struct PlantedCase {
 };
 
 const PlantedCase kPlantedCases[] = {
-    {"VerdictFileLinksToAFileOutside",
+    {"VerdictFileLinksToAPlantedVerdictOutside",
      [](const std::string& dir, const std::string& outside) {
-       plainInputs(dir);
-       symlinkAt(dir, "bank.err", in(outside, "victim"));
+       unsettledInputs(dir);
+       put(outside, "planted", kOk);
+       symlinkAt(dir, "bank.err", in(outside, "planted"));
      },
-     2, Reach::kPosixOnly, std::nullopt,
-     "clearjudge: bank.err: is a symbolic link; not written through\n"},
+     0, Reach::kPosixOnly, kNotCleaned, ""},
     {"VerdictFileLinksToDevNull",
      [](const std::string& dir, const std::string& /*outside*/) {
        plainInputs(dir);
        symlinkAt(dir, "bank.err", "/dev/null");
      },
-     2, Reach::kPosixOnly, std::nullopt,
-     "clearjudge: bank.err: is a symbolic link; not written through\n"},
+     0, Reach::kPosixOnly, kOk, ""},
     {"VerdictFileLinksToAMissingFile",  // which must not be created
      [](const std::string& dir, const std::string& outside) {
        plainInputs(dir);
        symlinkAt(dir, "bank.err", in(outside, "missing"));
      },
-     2, Reach::kPosixOnly, std::nullopt,
-     "clearjudge: bank.err: is a symbolic link; not written through\n"},
+     0, Reach::kPosixOnly, kOk, ""},
+    {"VerdictFileIsAHardLinkToAPlantedVerdictOutside",
+     [](const std::string& dir, const std::string& outside) {
+       unsettledInputs(dir);
+       put(outside, "planted", kOk);
+       ASSERT_EQ(link(in(outside, "planted").c_str(), in(dir, "bank.err").c_str()), 0)
+           << strerror(errno);
+     },
+     0, Reach::kPosixOnly, kNotCleaned, ""},
     {"VerdictFileIsAHardLinkToAFileOutside",
      [](const std::string& dir, const std::string& outside) {
        plainInputs(dir);
        ASSERT_EQ(link(in(outside, "victim").c_str(), in(dir, "bank.err").c_str()), 0)
            << strerror(errno);
      },
-     2, Reach::kPosixOnly, std::nullopt,
-     "clearjudge: bank.err: has 2 hard links; not written through\n"},
+     0, Reach::kPosixOnly, kOk, ""},
+    // A plain file that the checker's user may not write, in a directory that it may write:
+    // replaced (root, who may write it, empties it in place).
+    {"VerdictFileIsAReadOnlyPlantedVerdict",
+     [](const std::string& dir, const std::string& /*outside*/) {
+       unsettledInputs(dir);
+       put(dir, "bank.err", kOk);
+       ASSERT_EQ(chmod(in(dir, "bank.err").c_str(), 0444), 0) << strerror(errno);
+     },
+     0, Reach::kEverywhere, kNotCleaned, ""},
     {"VerdictFileIsANamedPipe",
      [](const std::string& dir, const std::string& /*outside*/) {
        plainInputs(dir);
        fifoAt(dir, "bank.err");
      },
-     2, Reach::kPosixOnly, std::nullopt, "clearjudge: bank.err: is a named pipe; not written to\n"},
+     0, Reach::kPosixOnly, kOk, ""},
     {"VerdictFileIsASocket",
      [](const std::string& dir, const std::string& /*outside*/) {
        plainInputs(dir);
        socketAt(dir, "bank.err");
      },
-     2, Reach::kPosixOnly, std::nullopt, "clearjudge: bank.err: is a socket; not written to\n"},
+     0, Reach::kPosixOnly, kOk, ""},
     {"VerdictFileIsADevice",
      [](const std::string& dir, const std::string& /*outside*/) {
        plainInputs(dir);
@@ -171,13 +197,14 @@ const PlantedCase kPlantedCases[] = {
          GTEST_SKIP() << "a device node cannot be made here: " << strerror(errno);
        }
      },
-     2, Reach::kPosixOnly, std::nullopt, "clearjudge: bank.err: is a device; not written to\n"},
+     0, Reach::kPosixOnly, kOk, ""},
     {"VerdictFileIsADirectory",
      [](const std::string& dir, const std::string& /*outside*/) {
        plainInputs(dir);
        ASSERT_EQ(mkdir(in(dir, "bank.err").c_str(), 0755), 0);
      },
-     2, Reach::kEverywhere, std::nullopt, "clearjudge: bank.err: is a directory; not written to\n"},
+     2, Reach::kEverywhere, std::nullopt,
+     "clearjudge: bank.err: is a directory; not removed to make way for the verdict\n"},
     {"AnswerIsANamedPipeWithNoWriter",  // an empty answer
      [](const std::string& dir, const std::string& /*outside*/) {
        plainFiles(dir);
@@ -232,7 +259,7 @@ TEST_P(PlantedTest, NothingOutsideChangesAndNoRunHangs) {
   put(outside.path(), "victim", kVictim);
   c.plant(dir.path(), outside.path());
   if (testing::Test::HasFatalFailure() || testing::Test::IsSkipped()) return;
-  const std::map<std::string, std::string> outsideBefore = snapshot(outside.path());
+  const std::map<std::string, std::string> outsideBefore = snapshot(outside.path(), false);
   const std::map<std::string, std::string> inside = snapshot(dir.path());
 
   const RunResult result =
@@ -245,7 +272,7 @@ TEST_P(PlantedTest, NothingOutsideChangesAndNoRunHangs) {
   if (c.verdict) expected["bank.err"] = "file of 1 links: " + *c.verdict;
   EXPECT_EQ(snapshot(dir.path()), expected) << "the inputs are only read; bank.err is "
                                             << (c.verdict ? "the verdict" : "left as planted");
-  EXPECT_EQ(snapshot(outside.path()), outsideBefore) << "a file outside was touched";
+  EXPECT_EQ(snapshot(outside.path(), false), outsideBefore) << "a file outside was touched";
 }
 
 INSTANTIATE_TEST_SUITE_P(Planted, PlantedTest, testing::ValuesIn(kPlantedCases),

@@ -1,0 +1,66 @@
+#ifndef CHECKER_PROGRAM_START_H_
+#define CHECKER_PROGRAM_START_H_
+
+// The first step of every program of the kit. A program may be started with any of its
+// standard descriptors closed (`prog 2>&-`). The next file it opened would then get that
+// number: a verdict file opened as descriptor 2 would take the program's error messages, a
+// test opened as descriptor 0 would be read as its standard input. So before anything else
+// each closed one of descriptors 0, 1 and 2 is given the null device, which reads as empty and
+// takes every byte written.
+//
+// Options that every program answers alike (such as --help and --version) are handled by main
+// right after startProgram() has succeeded and before any file is opened: the standard streams
+// are then safe to write, and nothing of the program's own work has begun.
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform.h"
+
+namespace platform {
+
+/// What the start found of the standard descriptors.
+struct ProgramStart {
+  /// False when a closed descriptor could not be given the null device: the program then
+  /// exits at once with its failure status and writes nothing.
+  bool ready = false;
+  /// Descriptor 0 was closed and now reads the null device, as an empty file. A program that
+  /// reads its input from standard input takes this as the judge's fault, not as empty input.
+  bool inputWasClosed = false;
+};
+
+/// Opens the null device ("/dev/null", "NUL" on Windows) onto each of descriptors 0, 1 and 2
+/// that is closed, then sets the three to binary mode where files have a text mode (Windows).
+/// The first call of every main, before any other opening.
+[[nodiscard]] inline ProgramStart startProgram() {
+  ProgramStart start;
+  for (int fd = 0; fd <= 2; ++fd) {
+#ifdef _WIN32
+    // The C runtime gives a descriptor that the process was started without no handle.
+    const std::intptr_t handle = _get_osfhandle(fd);
+    const bool closed = handle == -1 || handle == -2;
+    const char* const nullDevice = "NUL";
+#else
+    const bool closed = ::fcntl(fd, F_GETFD) < 0 && errno == EBADF;
+    const char* const nullDevice = "/dev/null";
+#endif
+    if (!closed) continue;
+    // The descriptors below `fd` are open, so the opening takes `fd` itself; it is moved there
+    // should the system have chosen another.
+    const int opened = ::open(nullDevice, O_RDWR | O_BINARY);
+    if (opened < 0) return start;
+    if (opened != fd) {
+      const bool moved = ::dup2(opened, fd) == fd;
+      (void)::close(opened);
+      if (!moved) return start;
+    }
+    if (fd == 0) start.inputWasClosed = true;
+  }
+  useBinaryStandardStreams();
+  start.ready = true;
+  return start;
+}
+
+}  // namespace platform
+
+#endif  // CHECKER_PROGRAM_START_H_
