@@ -17,7 +17,7 @@
 #include "file_io.h"
 #include "judge_files.h"
 #include "message.h"
-#include "platform.h"
+#include "program_start.h"
 
 namespace {
 
@@ -38,6 +38,7 @@ int exitStatusOf(checker::Finding finding) {
     case checker::Finding::kInvalidBank:
     case checker::Finding::kUncleanAccount:
     case checker::Finding::kOutOfRange:
+    case checker::Finding::kOwnStreamAnswer:
       return kExitWrongAnswer;
     case checker::Finding::kNoAnswer:
     case checker::Finding::kMalformedAnswer:
@@ -59,7 +60,7 @@ int report(int status, std::string_view message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::useBinaryStandardStreams();
+  if (!platform::startProgram().ready) return kExitFailure;
   if (argc != 4) return report(kExitFailure, kUsage);
   const checker::Outcome outcome = adapters::judgeFiles({argv[1], argv[3], argv[2]});
   return report(exitStatusOf(outcome.finding), outcome.detail);
