@@ -15,10 +15,7 @@ namespace adapters {
 
 namespace {
 
-checker::AccountTable accounts;
-
-// The judges' convention: an accepted output holds nothing after its last token.
-constexpr checker::AnswerRest kRest = checker::AnswerRest::kMustBeSpace;
+checker::AccountTables accounts;
 
 [[gnu::format(printf, 1, 2)]] checker::Outcome failure(const char* format, ...) {
   checker::Outcome outcome;
@@ -64,7 +61,7 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
   const checker::FileLabels labels{testLabel.c_str(), answerLabel.c_str()};
   if (paths.answer == nullptr) {
     checker::FdSource answerSource(STDIN_FILENO);
-    return checker::judge(testSource, &answerSource, accounts, 0, labels, kRest);
+    return checker::judge(testSource, &answerSource, accounts, 0, labels, kStatementRules);
   }
   // The contestant's file linked to the pipe this program writes into is judged unread.
   const InputFile answer(paths.answer);
@@ -72,7 +69,7 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
   checker::FdSource answerSource(answer.fd());
   return checker::judge(testSource, answer.isOpen() && !ownStream ? &answerSource : nullptr,
                         accounts, ownStream ? checker::kAnswerIsOwnStream : answer.error(), labels,
-                        kRest);
+                        kStatementRules);
 }
 
 }  // namespace adapters

@@ -6,10 +6,16 @@
 namespace adapters {
 
 // Contest judges pass the checker its files by path. The adapters open them here and judge
-// with the checker's own core, so their verdicts are clearjudge's verdicts, by the same rules
-// but one: as the judges' own checkers do, they reject an answer that would be accepted but
-// holds more than white space after its last transfer (clearjudge never reads that far). Only
-// the way a verdict is reported differs from judge to judge.
+// with the checker's own core, by the rules of the task's statement rather than clearjudge's:
+// every number is taken as written, the answer's count must lie in 0..2^31 - 1 and its amounts
+// in 1..2^31 - 1, and the accounts are kept exactly; and, as the judges' own checkers do, an
+// answer that would be accepted but holds more than white space after its last transfer is
+// rejected (clearjudge never reads that far). Only the way a verdict is reported differs from
+// judge to judge.
+
+/// The rules every adapter judges by.
+inline constexpr checker::JudgeRules kStatementRules{checker::AnswerRest::kMustBeSpace,
+                                                     checker::Arithmetic::kExact};
 
 /// The files of one judging, as a judge passes them.
 struct JudgingPaths {
@@ -24,7 +30,7 @@ struct JudgingPaths {
 /// this program's own output stream (isOwnOutputStream), is a judge-side failure; a
 /// contestant's file that cannot be opened is kNoAnswer, as it is for clearjudge, and one that
 /// is the program's own output stream kOwnStreamAnswer, judged unread; one that settles every
-/// account but goes on after its last transfer is kMalformedAnswer.
+/// account but goes on after its last transfer is kMalformedAnswer. Judged by kStatementRules.
 /// Nothing is written anywhere.
 checker::Outcome judgeFiles(const JudgingPaths& paths);
 

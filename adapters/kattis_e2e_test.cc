@@ -75,7 +75,7 @@ TEST(KattisAdapter, WritesIntoTheFeedbackDirectoryWithOrWithoutATrailingSlash) {
           layout, {layout.put("test.in", kChainTest), layout.put("jury.ans", kSettles), feedback},
           kPassesThrough);
       expectFeedback(layout, run, feedback, 43,
-                     "bank 2 is not settled: -10 left to pay, -10 left to receive",
+                     "bank 2 paid 10 too much",
                      "Bank account not cleaned!");
     }
   }

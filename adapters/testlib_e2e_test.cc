@@ -132,7 +132,7 @@ TEST(TestlibAdapter, OutcomeFollowsTheContestantsSlotNotTheJurys) {
 
   RunResult run = judge(layout, {test, passes, settles});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "wrong answer bank 2 is not settled: -10 left to pay, -10 left to receive\n");
+  EXPECT_EQ(run.err, "wrong answer bank 2 paid 10 too much\n");
   run = judge(layout, {test, settles, passes});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "ok every account of the 3 banks is settled\n");

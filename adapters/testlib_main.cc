@@ -53,6 +53,7 @@ Result resultOf(checker::Finding finding) {
       return Result::kAccepted;
     case checker::Finding::kInvalidBank:
     case checker::Finding::kUncleanAccount:
+    case checker::Finding::kOutOfRange:
     case checker::Finding::kOwnStreamAnswer:
       return Result::kWrongAnswer;
     case checker::Finding::kNoAnswer:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace checker {
 namespace {
 
@@ -26,6 +28,25 @@ TEST(Accounts, NettingKeepsTheDifferenceOnTheLargerSideBySignedComparison) {
     netAccounts(accounts, 1);
     EXPECT_EQ(accounts[1].debit, u(c.netDebit)) << c.debit << " " << c.credit;
     EXPECT_EQ(accounts[1].credit, u(c.netCredit)) << c.debit << " " << c.credit;
+  }
+}
+
+TEST(Accounts, ExactNettingNeverWraps) {
+  struct {
+    std::int64_t debit, credit;
+    std::int64_t netDebit, netCredit;
+  } const cases[] = {
+      // debit        credit        net debit    net credit
+      {10, 4, 6, 0},
+      {2147483647, -2147483648, 4294967295, 0},  // where the 32-bit sums wrap
+      {-2147483648, 1, 0, 2147483649},
+  };
+  for (const auto& c : cases) {
+    const auto accounts = std::make_unique<ExactAccountTable>();
+    (*accounts)[1] = {c.debit, c.credit};
+    netAccounts(*accounts, 1);
+    EXPECT_EQ((*accounts)[1].debit, c.netDebit) << c.debit << " " << c.credit;
+    EXPECT_EQ((*accounts)[1].credit, c.netCredit) << c.debit << " " << c.credit;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "triple.h"
 
@@ -12,19 +13,57 @@ namespace checker {
 
 namespace {
 
-constexpr std::size_t kTokenEcho = 31;  // bytes of an offending token quoted in a message
+constexpr std::size_t kTokenEcho = 31;  // bytes of an offending token quoted in a failure
 
 [[gnu::format(printf, 3, 4)]] bool decide(Outcome& outcome, Finding finding, const char* format,
                                           ...) {
   outcome.finding = finding;
   std::va_list args;
   va_start(args, format);
+  // A false finding of clang-tidy 14's analyzer, which takes the list for uninitialized where it
+  // judges this function on its own.
+  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
   std::vsnprintf(outcome.detail, sizeof outcome.detail, format, args);
   va_end(args);
   return false;
 }
 
+// A verdict, with its reason.
+bool decide(Outcome& outcome, Finding finding, const Reason& reason) {
+  outcome.finding = finding;
+  std::snprintf(outcome.detail, sizeof outcome.detail, "%s", reason.text);
+  return false;
+}
+
 unsigned long long asULL(std::uint64_t v) { return static_cast<unsigned long long>(v); }
+long long asLL(std::int64_t v) { return static_cast<long long>(v); }
+
+// What each arithmetic works in: its table, how its reads take a number's value, and how an
+// amount enters a sum.
+template <Arithmetic kArithmetic>
+struct Ledger {
+  static constexpr bool kExact = kArithmetic == Arithmetic::kExact;
+  using Table = std::conditional_t<kExact, ExactAccountTable, AccountTable>;
+  static constexpr Valuing kValuing = kExact ? Valuing::kAsWritten : Valuing::kModulo;
+  using Sum = decltype(Table{}[0].debit);
+  static Sum of(std::int32_t amount) { return static_cast<Sum>(amount); }
+  // A field as the signed value it stands for.
+  static std::int64_t value(Sum field) {
+    if constexpr (kExact) {
+      return field;
+    } else {
+      return static_cast<std::int32_t>(field);
+    }
+  }
+};
+
+// The range in which, under the exact arithmetic, every number of a test and every bank's
+// totals must lie.
+constexpr std::int64_t kLowest32 = -(std::int64_t{1} << 31);
+constexpr std::int64_t kHighest32 = (std::int64_t{1} << 31) - 1;
+bool fits32(std::int64_t v) { return v >= kLowest32 && v <= kHighest32; }
+constexpr const char* kRange32 = "-2^31..2^31 - 1";
+constexpr const char* kOutside32 = "outside -2^31..2^31 - 1";
 
 // The range of bank numbers of a test, for messages.
 struct BankRange {
@@ -55,15 +94,18 @@ bool areBanks(std::int32_t payer, std::int32_t payee, std::uint32_t limit) {
          limit;
 }
 
-// The token that stopped a read with kNotANumber, taken for a message: where it begins and
-// its first bytes.
-struct BadToken {
+// The token that stopped a read with kNotANumber or kOutOfRange, taken for a message: where it
+// begins and its first `capacity - 1` bytes.
+template <std::size_t kCapacity>
+struct Token {
   std::uint64_t at;
-  char text[kTokenEcho];
-  explicit BadToken(NumberReader& reader) : at(reader.tokenOffset()) {
+  char text[kCapacity];
+  explicit Token(NumberReader& reader) : at(reader.tokenOffset()) {
     reader.takeToken(text, sizeof text);
   }
 };
+using BadToken = Token<kTokenEcho>;              // in a judge-side failure
+using QuotedToken = Token<kQuotedTokenMax + 1>;  // in a contestant's reason
 
 // A read of the file labelled `label` that failed with an I/O error: a judge-side failure,
 // whoever's file it is.
@@ -79,7 +121,7 @@ bool notABank(Outcome& outcome, const char* label, std::uint64_t debt, const cha
 }
 
 // A number of the test that could not be read: the end of the file, a token that is not a
-// number, or a failed read.
+// number or one out of range, or a failed read.
 bool testFault(Outcome& outcome, const char* label, NumberReader& test, ReadStatus status,
                std::uint64_t debt, const char* field) {
   switch (status) {
@@ -87,11 +129,12 @@ bool testFault(Outcome& outcome, const char* label, NumberReader& test, ReadStat
       return decide(outcome, Finding::kJudgeFailure,
                     "%s: debt %llu: the file ends before the terminator (a debt with payer 0)",
                     label, asULL(debt));
-    case ReadStatus::kNotANumber: {
+    case ReadStatus::kNotANumber:
+    case ReadStatus::kOutOfRange: {
       const BadToken token(test);
-      return decide(outcome, Finding::kJudgeFailure,
-                    "%s: debt %llu, byte %llu: %s '%s' is not a number", label, asULL(debt),
-                    asULL(token.at), field, token.text);
+      return decide(outcome, Finding::kJudgeFailure, "%s: debt %llu, byte %llu: %s '%s' is %s",
+                    label, asULL(debt), asULL(token.at), field, token.text,
+                    status == ReadStatus::kNotANumber ? "not a number" : kOutside32);
     }
     case ReadStatus::kIoError:
     case ReadStatus::kNumber:
@@ -100,24 +143,209 @@ bool testFault(Outcome& outcome, const char* label, NumberReader& test, ReadStat
   return readFailed(outcome, label, test);
 }
 
-// A number of the answer that could not be read. Only a failed read is the judge's problem;
-// an answer that ends early or holds something other than numbers is the contestant's.
-bool answerFault(Outcome& outcome, const char* label, NumberReader& answer, ReadStatus status,
-                 const char* what) {
+// The transfer count that could not be read. Only a failed read is the judge's problem; an
+// answer that ends early or holds something other than numbers is the contestant's.
+bool countFault(Outcome& outcome, const char* label, NumberReader& answer, ReadStatus status) {
   switch (status) {
     case ReadStatus::kEnd:
-      return decide(outcome, Finding::kMalformedAnswer, "%s: the answer ends there (byte %llu)",
-                    what, asULL(answer.offset()));
+      return decide(outcome, Finding::kMalformedAnswer, reasons::noCount());
     case ReadStatus::kNotANumber: {
-      const BadToken token(answer);
-      return decide(outcome, Finding::kMalformedAnswer, "%s: '%s' at byte %llu is not a number",
-                    what, token.text, asULL(token.at));
+      const QuotedToken token(answer);
+      return decide(outcome, Finding::kMalformedAnswer, reasons::countNotANumber(token.text));
+    }
+    case ReadStatus::kOutOfRange: {
+      const QuotedToken token(answer);
+      return decide(outcome, Finding::kOutOfRange,
+                    reasons::countOutOfRange(token.text, token.text[0] == '-'));
     }
     case ReadStatus::kIoError:
     case ReadStatus::kNumber:
       break;
   }
   return readFailed(outcome, label, answer);
+}
+
+// A number of transfer `ordinal` of `count` that could not be read, `stored` of its numbers
+// read before it, in `partial`. A number out of range is the payer, the payee or the amount
+// out of range, after the banks read before it have been tested.
+bool transferFault(Outcome& outcome, const char* label, NumberReader& answer, ReadStatus status,
+                   std::int32_t ordinal, std::int32_t count, int stored,
+                   const std::int32_t (&partial)[3], std::int32_t bankCount) {
+  switch (status) {
+    case ReadStatus::kEnd:
+      return decide(outcome, Finding::kMalformedAnswer,
+                    reasons::transferMissing(ordinal, count, stored));
+    case ReadStatus::kNotANumber: {
+      const QuotedToken token(answer);
+      return decide(outcome, Finding::kMalformedAnswer,
+                    reasons::transferNotANumber(ordinal, token.text));
+    }
+    case ReadStatus::kOutOfRange: {
+      // The banks read before the number out of range are tested first.
+      const std::uint32_t limit = bankLimit(bankCount);
+      for (const Field bank : {Field::kPayer, Field::kPayee}) {
+        const int place = static_cast<int>(bank);
+        if (place < stored && !isBank(partial[place], limit)) {
+          return decide(outcome, Finding::kInvalidBank,
+                        reasons::notABank(ordinal, bank, reasons::Decimal(partial[place]).text));
+        }
+      }
+      const QuotedToken token(answer);
+      if (stored < 2) {
+        return decide(outcome, Finding::kInvalidBank,
+                      reasons::notABank(ordinal, static_cast<Field>(stored), token.text));
+      }
+      return decide(outcome, Finding::kOutOfRange,
+                    reasons::amountOutOfRange(ordinal, token.text, token.text[0] == '-'));
+    }
+    case ReadStatus::kIoError:
+    case ReadStatus::kNumber:
+      break;
+  }
+  return readFailed(outcome, label, answer);
+}
+
+template <Arithmetic kArithmetic>
+bool loadDebtsBy(NumberReader& test, typename Ledger<kArithmetic>::Table& accounts,
+                 std::int32_t& bankCount, Outcome& outcome, const FileLabels& labels) {
+  using L = Ledger<kArithmetic>;
+  const char* const label = labels.test;
+  ReadStatus status = test.readInt<L::kValuing>(bankCount);
+  if (status == ReadStatus::kEnd) {
+    return decide(outcome, Finding::kJudgeFailure, "%s: the file is empty: no bank count", label);
+  }
+  if (status == ReadStatus::kNotANumber || status == ReadStatus::kOutOfRange) {
+    const BadToken token(test);
+    return decide(outcome, Finding::kJudgeFailure, "%s: byte %llu: the bank count '%s' is %s",
+                  label, asULL(token.at), token.text,
+                  status == ReadStatus::kNotANumber ? "not a number" : kOutside32);
+  }
+  if (status == ReadStatus::kIoError) return readFailed(outcome, label, test);
+  if (bankCount > kMaxBank) {
+    return decide(outcome, Finding::kJudgeFailure, "%s: bank count %d is above the limit %d", label,
+                  bankCount, kMaxBank);
+  }
+  clearAccounts(accounts, bankCount);
+  const std::uint32_t limit = bankLimit(bankCount);
+
+  // The debts are taken until one whose payer or payee is not a bank, which the terminator is,
+  // or (exactly) one that takes a bank's totals out of 32 bits.
+  std::uint64_t debts = 0;
+  Triple stop;
+  [[maybe_unused]] std::int32_t overrunBank = 0;
+  const auto take = [&](std::int32_t payer, std::int32_t payee, std::int32_t amount) {
+    if (!areBanks(payer, payee, limit)) [[unlikely]] {
+      stop = {payer, payee, amount};
+      return false;
+    }
+    const auto owed = L::of(amount);
+    auto& debit = accounts[static_cast<unsigned>(payer)].debit;
+    auto& credit = accounts[static_cast<unsigned>(payee)].credit;
+    debit += owed;
+    credit += owed;
+    if constexpr (L::kExact) {
+      if (!fits32(debit) || !fits32(credit)) [[unlikely]] {
+        overrunBank = fits32(debit) ? payee : payer;
+        return false;
+      }
+    }
+    ++debts;
+    return true;
+  };
+  std::int32_t partial[3];
+  int stored = 0;
+  status = test.readTriples<L::kValuing>(take, partial, stored);
+  const std::uint64_t debt = debts + 1;
+  if (status != ReadStatus::kNumber) {
+    // The terminator ends the list as soon as its payer is read: its other two numbers mean
+    // nothing, and may be missing.
+    if (stored > 0 && partial[0] == 0) return true;
+    static constexpr const char* kFields[] = {"payer", "payee", "amount"};
+    return testFault(outcome, label, test, status, debt, kFields[stored]);
+  }
+  if constexpr (L::kExact) {
+    if (overrunBank != 0) {
+      const ExactAccount& a = accounts[static_cast<unsigned>(overrunBank)];
+      const bool owes = !fits32(a.debit);
+      return decide(outcome, Finding::kJudgeFailure,
+                    "%s: debt %llu: bank %d's %s add up to %lld, outside %s", label, asULL(debt),
+                    overrunBank, owes ? "debts" : "claims", asLL(owes ? a.debit : a.credit),
+                    kRange32);
+    }
+  }
+  if (stop.payer == 0) return true;  // the terminator, whose payer is never a bank
+  const bool payerOk = isBank(stop.payer, limit);
+  return notABank(outcome, label, debt, payerOk ? "payee" : "payer",
+                  payerOk ? stop.payee : stop.payer, bankCount);
+}
+
+// Transfer `ordinal`, `stop`, names a payer or a payee that is not a bank. Out of line, so that
+// the reading of the transfers keeps the registers it had without this reason.
+[[gnu::noinline]] bool invalidBank(Outcome& outcome, std::int32_t ordinal, const Triple& stop,
+                                   std::uint32_t limit) {
+  const bool payerOk = isBank(stop.payer, limit);
+  return decide(outcome, Finding::kInvalidBank,
+                reasons::notABank(ordinal, payerOk ? Field::kPayee : Field::kPayer,
+                                  reasons::Decimal(payerOk ? stop.payee : stop.payer).text));
+}
+
+template <Arithmetic kArithmetic>
+bool applyTransfersBy(NumberReader& answer, typename Ledger<kArithmetic>::Table& accounts,
+                      std::int32_t bankCount, Outcome& outcome, const FileLabels& labels) {
+  using L = Ledger<kArithmetic>;
+  std::int32_t count = 0;
+  ReadStatus status = answer.readInt<L::kValuing>(count);
+  if (status != ReadStatus::kNumber) return countFault(outcome, labels.answer, answer, status);
+  if constexpr (L::kExact) {
+    if (count < 0) {
+      return decide(outcome, Finding::kOutOfRange,
+                    reasons::countOutOfRange(reasons::Decimal(count).text, true));
+    }
+  }
+  if (count <= 0) return true;
+
+  const std::uint32_t limit = bankLimit(bankCount);
+  // Counted down, so that the loop holds one counter and no limit; the transfer's number is
+  // worked out for messages only.
+  const auto total = static_cast<std::uint32_t>(count);
+  std::uint32_t left = total;
+  Triple stop;
+  bool notBanks = false;
+  [[maybe_unused]] bool amountBelowOne = false;
+  const auto take = [&](std::int32_t payer, std::int32_t payee, std::int32_t amount) {
+    if (!areBanks(payer, payee, limit)) [[unlikely]] {
+      stop = {payer, payee, amount};
+      notBanks = true;
+      return false;
+    }
+    if constexpr (L::kExact) {
+      if (amount < 1) [[unlikely]] {
+        stop = {payer, payee, amount};
+        amountBelowOne = true;
+        return false;
+      }
+    }
+    const auto paid = L::of(amount);
+    accounts[static_cast<unsigned>(payer)].debit -= paid;
+    accounts[static_cast<unsigned>(payee)].credit -= paid;
+    return --left != 0;
+  };
+  std::int32_t partial[3];
+  int stored = 0;
+  status = answer.readTriples<L::kValuing>(take, partial, stored);
+  const auto number = static_cast<std::int32_t>(total - left + 1);
+  if (status != ReadStatus::kNumber) {
+    return transferFault(outcome, labels.answer, answer, status, number, count, stored, partial,
+                         bankCount);
+  }
+  if (notBanks) return invalidBank(outcome, number, stop, limit);
+  if constexpr (L::kExact) {
+    if (amountBelowOne) {
+      return decide(outcome, Finding::kOutOfRange,
+                    reasons::amountOutOfRange(number, reasons::Decimal(stop.amount).text, true));
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -135,99 +363,12 @@ Verdict Outcome::verdict() const {
 
 bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCount,
                Outcome& outcome, const FileLabels& labels) {
-  const char* const label = labels.test;
-  ReadStatus status = test.readInt(bankCount);
-  if (status == ReadStatus::kEnd) {
-    return decide(outcome, Finding::kJudgeFailure, "%s: the file is empty: no bank count", label);
-  }
-  if (status == ReadStatus::kNotANumber) {
-    const BadToken token(test);
-    return decide(outcome, Finding::kJudgeFailure,
-                  "%s: byte %llu: the bank count '%s' is not a number", label, asULL(token.at),
-                  token.text);
-  }
-  if (status == ReadStatus::kIoError) return readFailed(outcome, label, test);
-  if (bankCount > kMaxBank) {
-    return decide(outcome, Finding::kJudgeFailure, "%s: bank count %d is above the limit %d", label,
-                  bankCount, kMaxBank);
-  }
-  clearAccounts(accounts, bankCount);
-  const std::uint32_t limit = bankLimit(bankCount);
-
-  // The debts are taken until one whose payer or payee is not a bank, which the terminator is.
-  std::uint64_t debts = 0;
-  Triple stop;
-  const auto take = [&](std::int32_t payer, std::int32_t payee, std::int32_t amount) {
-    if (!areBanks(payer, payee, limit)) [[unlikely]] {
-      stop = {payer, payee, amount};
-      return false;
-    }
-    const auto owed = static_cast<std::uint32_t>(amount);
-    accounts[static_cast<unsigned>(payer)].debit += owed;
-    accounts[static_cast<unsigned>(payee)].credit += owed;
-    ++debts;
-    return true;
-  };
-  std::int32_t partial[3];
-  int stored = 0;
-  status = test.readTriples(take, partial, stored);
-  const std::uint64_t debt = debts + 1;
-  if (status != ReadStatus::kNumber) {
-    // The terminator ends the list as soon as its payer is read: its other two numbers mean
-    // nothing, and may be missing.
-    if (stored > 0 && partial[0] == 0) return true;
-    static constexpr const char* kFields[] = {"payer", "payee", "amount"};
-    return testFault(outcome, label, test, status, debt, kFields[stored]);
-  }
-  if (stop.payer == 0) return true;  // the terminator, whose payer is never a bank
-  const bool payerOk = isBank(stop.payer, limit);
-  return notABank(outcome, label, debt, payerOk ? "payee" : "payer",
-                  payerOk ? stop.payee : stop.payer, bankCount);
+  return loadDebtsBy<Arithmetic::kWrapping>(test, accounts, bankCount, outcome, labels);
 }
 
 bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t bankCount,
                     Outcome& outcome, const FileLabels& labels) {
-  std::int32_t count = 0;
-  ReadStatus status = answer.readInt(count);
-  if (status != ReadStatus::kNumber) {
-    return answerFault(outcome, labels.answer, answer, status, "transfer count");
-  }
-  if (count <= 0) return true;
-
-  const std::uint32_t limit = bankLimit(bankCount);
-  // Counted down, so that the loop holds one counter and no limit; the transfer's number is
-  // worked out for messages only.
-  const auto total = static_cast<std::uint32_t>(count);
-  std::uint32_t left = total;
-  Triple stop;
-  bool notBanks = false;
-  const auto take = [&](std::int32_t payer, std::int32_t payee, std::int32_t amount) {
-    if (!areBanks(payer, payee, limit)) [[unlikely]] {
-      stop = {payer, payee, amount};
-      notBanks = true;
-      return false;
-    }
-    const auto paid = static_cast<std::uint32_t>(amount);
-    accounts[static_cast<unsigned>(payer)].debit -= paid;
-    accounts[static_cast<unsigned>(payee)].credit -= paid;
-    return --left != 0;
-  };
-  std::int32_t partial[3];
-  int stored = 0;
-  status = answer.readTriples(take, partial, stored);
-  const auto number = static_cast<std::int32_t>(total - left + 1);
-  if (status != ReadStatus::kNumber) {
-    char what[48];
-    std::snprintf(what, sizeof what, "transfer %d of %d", number, count);
-    return answerFault(outcome, labels.answer, answer, status, what);
-  }
-  if (notBanks) {
-    const bool payerOk = isBank(stop.payer, limit);
-    return decide(outcome, Finding::kInvalidBank, "transfer %d: %s %d is not a bank (%s)", number,
-                  payerOk ? "payee" : "payer", payerOk ? stop.payee : stop.payer,
-                  BankRange(bankCount).text);
-  }
-  return true;
+  return applyTransfersBy<Arithmetic::kWrapping>(answer, accounts, bankCount, outcome, labels);
 }
 
 bool readAnswerEnd(NumberReader& answer, Outcome& outcome, const FileLabels& labels) {
@@ -235,13 +376,12 @@ bool readAnswerEnd(NumberReader& answer, Outcome& outcome, const FileLabels& lab
     case ReadStatus::kEnd:
       return true;
     case ReadStatus::kNotANumber: {
-      const BadToken token(answer);
-      return decide(outcome, Finding::kMalformedAnswer,
-                    "extra output after the transfers: '%s' at byte %llu", token.text,
-                    asULL(token.at));
+      const QuotedToken token(answer);
+      return decide(outcome, Finding::kMalformedAnswer, reasons::extraOutput(token.text));
     }
     case ReadStatus::kIoError:
     case ReadStatus::kNumber:
+    case ReadStatus::kOutOfRange:
       break;
   }
   return readFailed(outcome, labels.answer, answer);
@@ -250,17 +390,21 @@ bool readAnswerEnd(NumberReader& answer, Outcome& outcome, const FileLabels& lab
 namespace {
 
 // Each list gets its reader in a frame of its own, so that the two buffers share the stack.
-[[gnu::noinline]] bool loadTest(ByteSource& source, AccountTable& accounts, std::int32_t& bankCount,
-                                Outcome& outcome, const FileLabels& labels) {
+template <Arithmetic kArithmetic>
+[[gnu::noinline]] bool loadTest(ByteSource& source, typename Ledger<kArithmetic>::Table& accounts,
+                                std::int32_t& bankCount, Outcome& outcome,
+                                const FileLabels& labels) {
   NumberReader test(source);
-  return loadDebts(test, accounts, bankCount, outcome, labels);
+  return loadDebtsBy<kArithmetic>(test, accounts, bankCount, outcome, labels);
 }
 
-[[gnu::noinline]] bool judgeAnswer(ByteSource& source, AccountTable& accounts,
+template <Arithmetic kArithmetic>
+[[gnu::noinline]] bool judgeAnswer(ByteSource& source,
+                                   typename Ledger<kArithmetic>::Table& accounts,
                                    std::int32_t bankCount, Outcome& outcome,
                                    const FileLabels& labels, AnswerRest rest) {
   NumberReader answer(source);
-  if (!applyTransfers(answer, accounts, bankCount, outcome, labels)) return false;
+  if (!applyTransfersBy<kArithmetic>(answer, accounts, bankCount, outcome, labels)) return false;
   // Only an answer that would be accepted is read on: one that leaves an account unclean is
   // wrong whatever follows it.
   if (rest == AnswerRest::kMustBeSpace && allClean(accounts, bankCount)) {
@@ -269,37 +413,50 @@ namespace {
   return true;
 }
 
-}  // namespace
-
-Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int answerError,
-              const FileLabels& labels, AnswerRest rest) {
+template <Arithmetic kArithmetic>
+Outcome judgeBy(ByteSource& test, ByteSource* answer, typename Ledger<kArithmetic>::Table& accounts,
+                int answerError, const FileLabels& labels, AnswerRest rest) {
+  using L = Ledger<kArithmetic>;
   Outcome outcome;
   std::int32_t bankCount = 0;
-  if (!loadTest(test, accounts, bankCount, outcome, labels)) return outcome;
+  if (!loadTest<kArithmetic>(test, accounts, bankCount, outcome, labels)) return outcome;
   netAccounts(accounts, bankCount);
 
   if (answer == nullptr && answerError == kAnswerIsOwnStream) {
-    decide(outcome, Finding::kOwnStreamAnswer, "%s: is this program's own output stream; not read",
-           labels.answer);
+    decide(outcome, Finding::kOwnStreamAnswer, reasons::ownStreamAnswer());
     return outcome;
   }
   if (answer == nullptr) {
-    decide(outcome, Finding::kNoAnswer, "%s: cannot open: %s", labels.answer,
-           std::strerror(answerError != 0 ? answerError : ENOENT));
+    decide(outcome, Finding::kNoAnswer, reasons::noAnswer(answerError != 0 ? answerError : ENOENT));
     return outcome;
   }
-  if (!judgeAnswer(*answer, accounts, bankCount, outcome, labels, rest)) return outcome;
+  if (!judgeAnswer<kArithmetic>(*answer, accounts, bankCount, outcome, labels, rest)) {
+    return outcome;
+  }
 
   if (const std::int32_t bank = firstUncleanBank(accounts, bankCount); bank != 0) {
-    const Account& a = accounts[static_cast<unsigned>(bank)];
+    const auto& a = accounts[static_cast<unsigned>(bank)];
     decide(outcome, Finding::kUncleanAccount,
-           "bank %d is not settled: %d left to pay, %d left to receive", bank,
-           static_cast<std::int32_t>(a.debit), static_cast<std::int32_t>(a.credit));
+           reasons::unsettled(bank, L::value(a.debit), L::value(a.credit)));
     return outcome;
   }
-  decide(outcome, Finding::kSettled, "every account of the %d banks is settled",
-         bankCount < 0 ? 0 : bankCount);
+  decide(outcome, Finding::kSettled, reasons::settled(bankCount));
   return outcome;
+}
+
+}  // namespace
+
+Outcome judge(ByteSource& test, ByteSource* answer, AccountTables& accounts, int answerError,
+              const FileLabels& labels, const JudgeRules& rules) {
+  switch (rules.arithmetic) {
+    case Arithmetic::kExact:
+      return judgeBy<Arithmetic::kExact>(test, answer, accounts.exact, answerError, labels,
+                                         rules.rest);
+    case Arithmetic::kWrapping:
+      break;
+  }
+  return judgeBy<Arithmetic::kWrapping>(test, answer, accounts.wrapping, answerError, labels,
+                                        rules.rest);
 }
 
 }  // namespace checker

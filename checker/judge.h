@@ -7,6 +7,7 @@
 #include "accounts.h"
 #include "byte_source.h"
 #include "number_reader.h"
+#include "reasons.h"
 #include "verdict.h"
 
 namespace checker {
@@ -26,11 +27,14 @@ enum class Finding {
   kMalformedAnswer,  // no readable transfer count, or the answer ends or stops being numbers
                      // before its last transfer, or (judged with AnswerRest::kMustBeSpace)
                      // goes on after it
+  kOutOfRange,       // (judged with Arithmetic::kExact) the transfer count is outside
+                     // 0..2^31 - 1, or a complete transfer's amount outside 1..2^31 - 1
   kJudgeFailure,     // the test is malformed, or a file could not be read: no verdict
 };
 
-/// The result of judging, with a one-line ASCII account of why (no line end). For a
-/// judge-side failure the detail names the file at fault first, as in
+/// The result of judging, with a one-line ASCII account of why (no line end): for a verdict
+/// a reason of at most kReasonMax characters (reasons.h), as in "bank 2 paid 5 too much"; for
+/// a judge-side failure a detail that names the file at fault first, as in
 /// "bank.inp: debt 17: payee 30001 is not a bank (1..2500)".
 struct Outcome {
   static constexpr std::size_t kDetailCapacity = 200;
@@ -58,8 +62,34 @@ enum class AnswerRest {
   kMustBeSpace,  // an answer that settles every account must end in white space only
 };
 
+/// How the numbers of the two lists are valued, and how the accounts sum them.
+enum class Arithmetic {
+  // clearjudge's: every number is taken modulo 2^32 and every sum wraps around in 32 bits; no
+  // count, amount or sum is checked.
+  kWrapping,
+  // The task statement's: every number as written, summed exactly in 64 bits. A test's number
+  // outside -2^31..2^31 - 1, or a bank's debts or claims adding up to a sum outside that range,
+  // is a judge-side failure; an answer's count outside 0..2^31 - 1 or amount outside
+  // 1..2^31 - 1 is kOutOfRange, and a bank number outside 1..N kInvalidBank, however large.
+  kExact,
+};
+
+/// The rules an answer is judged by; the default is clearjudge's own.
+struct JudgeRules {
+  AnswerRest rest = AnswerRest::kUnread;
+  Arithmetic arithmetic = Arithmetic::kWrapping;
+};
+
+/// The account tables of both arithmetics, of which a judging uses the one of its rules. The
+/// caller keeps them for the length of the run, statically: they are large, and the pages of a
+/// table that is never used are never touched.
+struct AccountTables {
+  AccountTable wrapping;
+  ExactAccountTable exact;
+};
+
 /// Reads the bank count N and the debts up to the terminator (a debt whose payer is 0) into
-/// `accounts`, as gross sums, and stores N in `bankCount`. Returns false, with a judge-side
+/// `accounts`, as gross sums, by clearjudge's arithmetic, and stores N in `bankCount`. Returns false, with a judge-side
 /// failure in `outcome`, when the count is missing or above kMaxBank, a debt is cut short or
 /// names a bank outside 1..N, or the file cannot be read. The terminator's payee and amount
 /// are read when they are there, but never used, and may be missing; nothing after them is
@@ -67,8 +97,8 @@ enum class AnswerRest {
 bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCount,
                Outcome& outcome, const FileLabels& labels = {});
 
-/// Reads the transfer count M and takes each of the M transfers off the net positions:
-/// the amount from the payer's debit and from the payee's credit. Returns true once all M
+/// Reads the transfer count M and takes each of the M transfers off the net positions, by
+/// clearjudge's arithmetic: the amount from the payer's debit and from the payee's credit. Returns true once all M
 /// have been applied; false as soon as the judging is decided otherwise, with `outcome` telling
 /// how: kInvalidBank, kMalformedAnswer, or a judge-side failure when the file cannot be read.
 /// Nothing after the M-th transfer is read.
@@ -86,13 +116,12 @@ bool readAnswerEnd(NumberReader& answer, Outcome& outcome, const FileLabels& lab
 /// contestant's link does that: it is judged as an answer that settles nothing.
 inline constexpr int kAnswerIsOwnStream = -1;
 
-/// Judges the answer against the test, using `accounts` as its table. `answer` is null when
-/// the answer file could not be opened, `answerError` then being the errno of that opening, or
-/// when it is not to be read, `answerError` being kAnswerIsOwnStream.
-/// Messages name the files by `labels`; `rest` says whether the answer may go on after its
-/// last transfer.
-Outcome judge(ByteSource& test, ByteSource* answer, AccountTable& accounts, int answerError = 0,
-              const FileLabels& labels = {}, AnswerRest rest = AnswerRest::kUnread);
+/// Judges the answer against the test by `rules`, in the table of `accounts` that they use.
+/// `answer` is null when the answer file could not be opened, `answerError` then being the
+/// errno of that opening, or when it is not to be read, `answerError` being kAnswerIsOwnStream.
+/// Failures name the files by `labels`.
+Outcome judge(ByteSource& test, ByteSource* answer, AccountTables& accounts, int answerError = 0,
+              const FileLabels& labels = {}, const JudgeRules& rules = {});
 
 }  // namespace checker
 

@@ -8,12 +8,12 @@ namespace checker {
 namespace {
 
 Outcome judgeText(const std::string& test, const std::string* answer, std::size_t piece,
-                  AnswerRest rest = AnswerRest::kUnread) {
-  static AccountTable accounts;
+                  const JudgeRules& rules = {}) {
+  static AccountTables accounts;
   MemorySource testSource(test, piece);
-  if (answer == nullptr) return judge(testSource, nullptr, accounts, ENOENT, {}, rest);
+  if (answer == nullptr) return judge(testSource, nullptr, accounts, ENOENT, {}, rules);
   MemorySource answerSource(*answer, piece);
-  return judge(testSource, &answerSource, accounts, 0, {}, rest);
+  return judge(testSource, &answerSource, accounts, 0, {}, rules);
 }
 
 constexpr Finding kOk = Finding::kSettled;
@@ -21,6 +21,7 @@ constexpr Finding kInvalid = Finding::kInvalidBank;
 constexpr Finding kUnclean = Finding::kUncleanAccount;
 constexpr Finding kMalformed = Finding::kMalformedAnswer;
 constexpr Finding kFailure = Finding::kJudgeFailure;
+constexpr Finding kRange = Finding::kOutOfRange;
 
 // A chain 1 -> 2 -> 3 of 10 each: bank 1 owes 10 net, bank 3 is owed 10, bank 2 is even.
 const char* const kChain = "3\n1 2 10\n2 3 10\n0 0 0\n";
@@ -36,7 +37,7 @@ struct Case {
 const Case kCases[] = {
   // test                              answer                         finding   detail
   {kChain,                             "1 1 3 10",                    kOk,      "settled"},
-  {kChain,                             "2 1 2 10 2 3 10",             kUnclean, "bank 2 is not settled: -10 left to pay, -10 left to receive"},
+  {kChain,                             "2 1 2 10 2 3 10",             kUnclean, "bank 2 paid 10 too much"},
   {"3 1 2 10 2 3 10 3 1 10 0 0 0",     "0",                           kOk,      ""},  // a cycle nets to nothing
   {"3 1 2 10 2 3 10 3 1 10 0 0 0",     "1 1 2 5",                     kUnclean, "bank 1"},
   {"2 1 2 10 2 1 4 0 0 0",             "1 1 2 6",                     kOk,      ""},  // both directions net
@@ -47,13 +48,13 @@ const Case kCases[] = {
   {"2 1 2 10 0 0 0",                   "3 1 2 2147483647 1 2 2147483647 1 2 12", kOk, ""},  // wraps
   {"2 1 2 10 0 0 0",                   "2 1 2 10 2 2 7",              kUnclean, "bank 2"},
   {"2 1 2 10 0 0 0",                   "2 1 2 10 2 2 0",              kOk,      ""},
-  {"2 1 2 10 0 0 0",                   "1 1 3 10",                    kInvalid, "transfer 1: payee 3 is not a bank (1..2)"},
-  {"2 1 2 10 0 0 0",                   "2 1 2 10 0 2 0",              kInvalid, "transfer 2: payer 0"},
-  {"2 1 2 10 0 0 0",                   "2 1 2 10 -1 2 0",             kInvalid, "payer -1"},
+  {"2 1 2 10 0 0 0",                   "1 1 3 10",                    kInvalid, "transfer 1: unknown payee '3'"},
+  {"2 1 2 10 0 0 0",                   "2 1 2 10 0 2 0",              kInvalid, "transfer 2: unknown payer '0'"},
+  {"2 1 2 10 0 0 0",                   "2 1 2 10 -1 2 0",             kInvalid, "unknown payer '-1'"},
   {"2 1 2 10 0 0 0",                   "1 1 2 10 9 9 9",              kOk,      ""},  // after the M-th: unread
   {"2 1 2 10 0 0 0",                   "1 1 2 10 x",                  kOk,      ""},
   {"0 0 0 0",                          "0",                           kOk,      "0 banks"},
-  {"0 0",                              "1 1 1 0",                     kInvalid, "the test has no banks"},
+  {"0 0",                              "1 1 1 0",                     kInvalid, "transfer 1: unknown payer '1'"},
   {"2 1 2 10 0 0 0",                   "-4",                          kUnclean, ""},  // M below 0
   {"2 1 2 10 0 5 9 garbage",           "1 1 2 10",                    kOk,      ""},  // terminator 0 5 9
   {"2 1 2 10 0",                       "1 1 2 10",                    kOk,      ""},  // a lone 0 ends it
@@ -61,18 +62,18 @@ const Case kCases[] = {
   {"2 1 2 10 0 x",                     "1 1 2 10",                    kOk,      ""},
   {"2\r\n1\t2\r\n+010\r\n0 0 0\r\n",   "1\r\n1 2 10\r\n",             kOk,      ""},
   {"2 1 2 10 0 0 0",                   "1 1 2 1\x1a" "0",             kUnclean, ""},  // byte 26 ends it
-  {"2 1 2 10 0 0 0",                   "1 1 2-10",                    kUnclean, "bank 1 is not settled: 20 left to pay"},
+  {"2 1 2 10 0 0 0",                   "1 1 2-10",                    kUnclean, "bank 1 has 20 left to pay"},
   {"2 1 2 10 0 0 0",                   "1 1 2 4294967306",            kOk,      ""},
 
   // The answer is the contestant's: when it cannot be read, the accounts are not clean.
-  {"2 1 2 10 0 0 0",                   nullptr,                       Finding::kNoAnswer, "bank.out: cannot open"},
-  {"2 1 2 10 0 0 0",                   "",                            kMalformed, "transfer count: the answer ends there (byte 0)"},
-  {"2 1 2 10 0 0 0",                   "\x1a" "1 1 2 10",             kMalformed, "transfer count"},
-  {"2 1 2 10 0 0 0",                   "one",                         kMalformed, "transfer count: 'one' at byte 0"},
-  {"2 1 2 10 0 0 0",                   "2 1 2 10",                    kMalformed, "transfer 2 of 2: the answer ends there"},
-  {"2 1 2 10 0 0 0",                   "2 1 2 5 1 2",                 kMalformed, "transfer 2 of 2"},  // never repeats 1 2 5
-  {"2 1 2 10 0 0 0",                   "2 1 2 10 1 2 five",           kMalformed, "'five' at byte 13"},
-  {"2 1 2 10 0 0 0",                   "2147483647 1 2 10",           kMalformed, "transfer 2 of 2147483647"},
+  {"2 1 2 10 0 0 0",                   nullptr,                       Finding::kNoAnswer, "no answer: No such file or directory"},
+  {"2 1 2 10 0 0 0",                   "",                            kMalformed, "the answer ends before its transfer count"},
+  {"2 1 2 10 0 0 0",                   "\x1a" "1 1 2 10",             kMalformed, "the answer ends before its transfer count"},
+  {"2 1 2 10 0 0 0",                   "one",                         kMalformed, "the transfer count 'one' is not a number"},
+  {"2 1 2 10 0 0 0",                   "2 1 2 10",                    kMalformed, "transfer 2 of 2 is missing"},
+  {"2 1 2 10 0 0 0",                   "2 1 2 5 1 2",                 kMalformed, "transfer 2 of 2 is cut short"},  // never repeats 1 2 5
+  {"2 1 2 10 0 0 0",                   "2 1 2 10 1 2 five",           kMalformed, "transfer 2: not a number: 'five'"},
+  {"2 1 2 10 0 0 0",                   "2147483647 1 2 10",           kMalformed, "transfer 2 of 2147483647 is missing"},
   {"2 1 2 10 0 0 0",                   "2 1 3 10 1 2",                kInvalid, "transfer 1"},  // decided first
   {"2 1 2 10 0 0 0",                   "2 1 2 10 3 2",                kMalformed, ""},  // read whole first
 
@@ -82,7 +83,7 @@ const Case kCases[] = {
   {"banks 2",                          "0",                           kFailure, "bank.inp: byte 0: the bank count 'banks' is not"},
   {"30001 0",                          "0",                           kFailure, "bank count 30001 is above the limit 30000"},
   {"30000 1 30000 5 0",                "1 1 30000 5",                 kOk,      ""},
-  {"30000 1 30000 5 0",                "1 1 30001 5",                 kInvalid, "payee 30001 is not a bank (1..30000)"},
+  {"30000 1 30000 5 0",                "1 1 30001 5",                 kInvalid, "transfer 1: unknown payee '30001'"},
   {"2 1 2 10",                         "0",                           kFailure, "bank.inp: debt 2: the file ends before the terminator"},
   {"2 1 2 10 1 2",                     "0",                           kFailure, "bank.inp: debt 2: the file ends"},
   {"2 1 2 10 1 2 x 0",                 "0",                           kFailure, "bank.inp: debt 2, byte 13: amount 'x' is not a number"},
@@ -115,16 +116,16 @@ const Case kRestCases[] = {
   // test                              answer                         finding   detail
   {kChain,                             "1 1 3 10 \t\r\n",              kOk,      "settled"},
   {kChain,                             "1 1 3 10 \x1a junk",           kOk,      "settled"},  // byte 26 ends it
-  {kChain,                             "1 1 3 10\r\nhello",            kMalformed, "extra output after the transfers: 'hello' at byte 10"},
-  {kChain,                             "1 1 3 10 42",                 kMalformed, "'42' at byte 9"},  // a number too
-  {kChain,                             "1 1 3 10 -",                  kMalformed, "'-' at byte 9"},
-  {kChain,                             "1 1 3 10 \xe9t\xe9",            kMalformed, "'?t?' at byte 9"},
-  {kChain,                             "1 1 3 10 abcdefghijklmnopqrstuvwxyz0123456789", kMalformed, "'abcdefghijklmnopqrstuvwxyz0123' at byte 9"},  // cut
-  {"0 0",                              "0 x",                         kMalformed, "'x' at byte 2"},
+  {kChain,                             "1 1 3 10\r\nhello",            kMalformed, "extra output after the transfers: 'hello'"},
+  {kChain,                             "1 1 3 10 42",                 kMalformed, "after the transfers: '42'"},  // a number too
+  {kChain,                             "1 1 3 10 -",                  kMalformed, "after the transfers: '-'"},
+  {kChain,                             "1 1 3 10 \xe9t\xe9",            kMalformed, "after the transfers: '?t?'"},
+  {kChain,                             "1 1 3 10 abcdefghijklmnopqrstuvwxyz0123456789", kMalformed, "after the transfers: 'abcdefghijkl'"},  // cut
+  {"0 0",                              "0 x",                         kMalformed, "after the transfers: 'x'"},
   {kChain,                             "2 1 2 10 2 3 10 junk",        kUnclean, "bank 2"},  // wrong whatever follows
   {kChain,                             "1 1 4 10 junk",               kInvalid, "transfer 1"},
   {kChain,                             "2 1 3 10",                    kMalformed, "transfer 2 of 2"},
-  {kChain,                             nullptr,                       Finding::kNoAnswer, "bank.out"},
+  {kChain,                             nullptr,                       Finding::kNoAnswer, "no answer"},
   {"3 1 2 x",                          "0 junk",                      kFailure, "bank.inp"},
 };
 // clang-format on
@@ -134,7 +135,7 @@ TEST(Judge, AnswerThatWouldBeAcceptedMustEndInWhiteSpaceWhenAsked) {
     const std::string answer = c.answer != nullptr ? c.answer : "";
     for (std::size_t piece : {MemorySource::kWhole, std::size_t{1}, std::size_t{5}}) {
       const Outcome outcome = judgeText(c.test, c.answer != nullptr ? &answer : nullptr, piece,
-                                        AnswerRest::kMustBeSpace);
+                                        {AnswerRest::kMustBeSpace, Arithmetic::kWrapping});
       SCOPED_TRACE(testing::Message()
                    << "test \"" << c.test << "\", answer \"" << (c.answer ? c.answer : "(none)")
                    << "\", pieces of " << piece << ": " << outcome.detail);
@@ -144,15 +145,79 @@ TEST(Judge, AnswerThatWouldBeAcceptedMustEndInWhiteSpaceWhenAsked) {
   }
 }
 
-TEST(Judge, NamesTheFilesByTheLabelsGiven) {
-  static AccountTable accounts;
+// The statement's rules, as the adapters judge: every number as written, the answer's count in
+// 0..2^31 - 1, its banks in 1..N and its amounts in 1..2^31 - 1, exact accounts, and nothing
+// after an accepted answer. kOwes: bank 1 owes bank 2 10.
+const char* const kOwes = "3\n1 2 10\n0 0 0\n";
+
+// clang-format off
+const Case kStatementCases[] = {
+  // test                              answer                         finding   detail
+  {kOwes,                              "1 1 2 10",                    kOk,      "settled"},
+  {kOwes,                              "1\r\n1\t2\r\n+0000000000000010\r\n\r\n", kOk, ""},  // spelled as before
+  {kOwes,                              "1 1 2-10",                    kRange,   "transfer 1 pays '-10': below 1"},
+  {kOwes,                              "2 1 2 10 3 1 0",              kRange,   "transfer 2 pays '0': below 1"},
+  {kOwes,                              "1 1 2 4294967306",            kRange,   "transfer 1 pays '4294967306': too large"},  // no wrap
+  {kOwes,                              "1 1 2 2147483648",            kRange,   "transfer 1 pays '2147483648': too large"},
+  {kOwes,                              "1 1 2 2147483647",            kUnclean, "bank 1 paid 2147483637 too much"},
+  {kOwes,                              "1 1 2 -2147483648",           kRange,   "transfer 1 pays '-2147483648': below 1"},
+  {kOwes,                              "1 1 2 -2147483649",           kRange,   "transfer 1 pays '-2147483649': below 1"},
+  {kOwes,                              "1 1 2 123456789012345678901234567890", kRange, "transfer 1 pays '123456789012': too large"},  // cut
+  {kOwes,                              "1 1 2 -00000000000000000000000000001", kRange, "transfer 1 pays '-1': below 1"},  // a value in range, quoted as such
+  {kOwes,                              "4294967297 1 2 10",           kRange,   "the transfer count '4294967297' is too large"},
+  {kOwes,                              "-1",                          kRange,   "the transfer count '-1' is below 0"},
+  {kOwes,                              "2147483647 1 2 10",           kMalformed, "transfer 2 of 2147483647 is missing"},
+  {kOwes,                              "1 4294967297 2 10",           kInvalid, "transfer 1: unknown payer '4294967297'"},
+  {kOwes,                              "1 1 4294967298 10",           kInvalid, "transfer 1: unknown payee '4294967298'"},
+  {kOwes,                              "1 4 2 4294967306",            kInvalid, "transfer 1: unknown payer '4'"},  // in field order
+  {kOwes,                              "1 1 0 4294967306",            kInvalid, "transfer 1: unknown payee '0'"},
+  {kOwes,                              "3 1 2 10 2 3 5 2 3 -5",       kRange,   "transfer 3 pays '-5': below 1"},
+  {kOwes,                              "1 2 1 -10",                   kRange,   "transfer 1 pays '-10': below 1"},  // the wrong way round
+  {kOwes,                              "3 1 2 2147483647 1 2 2147483647 1 2 12", kUnclean, "bank 1 paid 4294967296 too much"},
+  {kOwes,                              "2 1 2 10 2 3 5",              kUnclean, "bank 2 paid 5 too much"},
+  {kOwes,                              "1 1 2 10 x",                  kMalformed, "extra output after the transfers: 'x'"},
+  {kOwes,                              "2 1 2 10",                    kMalformed, "transfer 2 of 2 is missing"},
+  {kOwes,                              "2 1 2 10 1",                  kMalformed, "transfer 2 of 2 is cut short"},
+  {kOwes,                              "0",                           kUnclean, "bank 1 has 10 left to pay"},
+  {"2 1 2 2147483647 2 1 2147483647 0", "0",                          kOk,      ""},  // totals at 2^31 - 1
+  {"2 1 2 10 0 99999999999 x",         "1 1 2 10",                    kOk,      ""},  // the terminator's rest
+  // The test's numbers as written too: one out of range, or a bank's totals beyond 32 bits, is
+  // the judge's fault.
+  {"2 1 2 2147483647 1 2 1 0",         "0",                           kFailure, "bank.inp: debt 2: bank 1's debts add up to 2147483648, outside -2^31..2^31 - 1"},
+  {"3 1 2 2147483647 3 2 1 0",         "0",                           kFailure, "bank.inp: debt 2: bank 2's claims add up to 2147483648"},
+  {"2 1 2 -2147483648 1 2 -1 0",       "0",                           kFailure, "bank 1's debts add up to -2147483649"},
+  {"2 1 2 10 4294967296 0 0",          "0",                           kFailure, "bank.inp: debt 2, byte 9: payer '4294967296' is outside -2^31..2^31 - 1"},  // no terminator
+  {"2 1 2 4294967306 0",               "1 1 2 10",                    kFailure, "debt 1, byte 6: amount '4294967306' is outside"},
+  {"4294967298 0",                     "0",                           kFailure, "bank.inp: byte 0: the bank count '4294967298' is outside"},
+};
+// clang-format on
+
+TEST(Judge, StatementRulesTakeNumbersAsWrittenWithinTheirRanges) {
+  const JudgeRules statement{AnswerRest::kMustBeSpace, Arithmetic::kExact};
+  for (const Case& c : kStatementCases) {
+    const std::string answer = c.answer != nullptr ? c.answer : "";
+    for (std::size_t piece : {MemorySource::kWhole, std::size_t{1}, std::size_t{5}}) {
+      const Outcome outcome =
+          judgeText(c.test, c.answer != nullptr ? &answer : nullptr, piece, statement);
+      SCOPED_TRACE(testing::Message()
+                   << "test \"" << c.test << "\", answer \"" << (c.answer ? c.answer : "(none)")
+                   << "\", pieces of " << piece << ": " << outcome.detail);
+      EXPECT_EQ(outcome.finding, c.finding);
+      EXPECT_NE(std::string(outcome.detail).find(c.detail), std::string::npos);
+    }
+  }
+}
+
+TEST(Judge, NamesTheFilesOfAFailureByTheLabelsGiven) {
+  static AccountTables accounts;
   const FileLabels labels{"tests/07.in", "team/07.out"};
   MemorySource badTest("2 1 3 10 0");
   EXPECT_STREQ(judge(badTest, nullptr, accounts, ENOENT, labels).detail,
                "tests/07.in: debt 1: payee 3 is not a bank (1..2)");
+  // A reason is the contestant's: it names no file.
   MemorySource test("2 1 2 10 0");
-  EXPECT_STREQ(judge(test, nullptr, accounts, ENOENT, labels).detail,
-               "team/07.out: cannot open: No such file or directory");
+  EXPECT_STREQ(judge(test, nullptr, accounts, EACCES, labels).detail,
+               "no answer: Permission denied");
 }
 
 TEST(Judge, VerdictFollowsTheFinding) {
@@ -161,7 +226,7 @@ TEST(Judge, VerdictFollowsTheFinding) {
   EXPECT_EQ(o.verdict(), Verdict::kCleaningOk);
   o.finding = kInvalid;
   EXPECT_EQ(o.verdict(), Verdict::kInvalidBank);
-  for (Finding f : {kUnclean, kMalformed, Finding::kNoAnswer}) {
+  for (Finding f : {kUnclean, kMalformed, kRange, Finding::kNoAnswer}) {
     o.finding = f;
     EXPECT_EQ(o.verdict(), Verdict::kNotCleaned);
   }

@@ -18,7 +18,7 @@ namespace {
 constexpr int kExitVerdict = 0;
 constexpr int kExitJudgeFailure = 2;
 
-checker::AccountTable accounts;
+checker::AccountTables accounts;
 
 int fail(const char* message) {
   std::fprintf(stderr, "clearjudge: %s\n", message);

@@ -1,5 +1,6 @@
 #include "number_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #if defined(__SSE2__)
@@ -284,17 +285,25 @@ bool NumberReader::atEndOfFile() {
   return true;
 }
 
+template <Valuing kValuing>
 NumberReader::PlainThree NumberReader::readThreePlain() {
   PlainThree read{{0, 0, 0}, ReadStatus::kNumber, 0};
   for (std::int32_t& value : read.values) {
-    if ((read.status = readInt(value)) != ReadStatus::kNumber) break;
+    if ((read.status = readInt<kValuing>(value)) != ReadStatus::kNumber) break;
     ++read.stored;
   }
   return read;
 }
 
+template NumberReader::PlainThree NumberReader::readThreePlain<Valuing::kModulo>();
+template NumberReader::PlainThree NumberReader::readThreePlain<Valuing::kAsWritten>();
+
+template <Valuing kValuing>
 NumberReader::PlainRead NumberReader::readIntPlain() {
+  constexpr bool kAsWritten = kValuing == Valuing::kAsWritten;
   dropMarks();
+  // Only a read as written holds a number; readEnd lets go of it too.
+  if constexpr (kAsWritten) held_.number = false;
   unsigned char c;
   for (;;) {
     if (pos_ == end_ && !refill()) return {endStatus(), 0};
@@ -306,6 +315,7 @@ NumberReader::PlainRead NumberReader::readIntPlain() {
 
   const bool negative = c == '-';
   sign_ = '\0';
+  [[maybe_unused]] const std::uint64_t tokenAt = offset();
   if (c == '+' || c == '-') {
     sign_ = static_cast<char>(c);
     ++pos_;
@@ -318,23 +328,52 @@ NumberReader::PlainRead NumberReader::readIntPlain() {
   if (!isDigit(c)) return {ReadStatus::kNotANumber, 0};
 
   std::uint32_t magnitude = 0;  // modulo 2^32, as the syntax wants
+  // As written, the magnitude is kept up to a cap beyond every value in range, where it stays:
+  // no number of digits can make it wrap.
+  constexpr std::uint64_t kWrittenCap = std::uint64_t{1} << 40;
+  [[maybe_unused]] std::uint64_t written = 0;
+  if constexpr (kAsWritten) {
+    held_.length = 0;
+    held_.at = tokenAt;
+    if (sign_ != '\0') held_.add(&sign_, &sign_ + 1);
+  }
   for (;;) {
+    [[maybe_unused]] const char* const run = pos_;
     while (pos_ != end_ && isDigit(static_cast<unsigned char>(*pos_))) {
-      magnitude = magnitude * 10u + static_cast<std::uint32_t>(*pos_ - '0');
+      const auto digit = static_cast<std::uint32_t>(*pos_ - '0');
+      if constexpr (kAsWritten) {
+        written = std::min(written * 10u + digit, kWrittenCap);
+      } else {
+        magnitude = magnitude * 10u + digit;
+      }
       ++pos_;
     }
+    // The digits are held before a refill takes them out of the buffer.
+    if constexpr (kAsWritten) held_.add(run, pos_);
     if (pos_ != end_) break;
     if (!refill()) {
       if (ioError_ != 0) return {ReadStatus::kIoError, 0};
       break;
     }
   }
+  if constexpr (kAsWritten) {
+    constexpr std::uint64_t kLargest = 0x7fffffffu;  // 2^31 - 1; its negative less one is -2^31
+    if (written > kLargest + (negative ? 1u : 0u)) {
+      held_.number = true;
+      return {ReadStatus::kOutOfRange, 0};
+    }
+    magnitude = static_cast<std::uint32_t>(written);
+  }
   return {ReadStatus::kNumber, static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude)};
 }
+
+template NumberReader::PlainRead NumberReader::readIntPlain<Valuing::kModulo>();
+template NumberReader::PlainRead NumberReader::readIntPlain<Valuing::kAsWritten>();
 
 ReadStatus NumberReader::readEnd() {
   dropMarks();
   sign_ = '\0';
+  held_.number = false;
   for (;;) {
     if (pos_ == end_ && !refill()) return endStatus();
     if (!isSpace(static_cast<unsigned char>(*pos_))) {
@@ -348,6 +387,12 @@ void NumberReader::takeToken(char* out, std::size_t capacity) {
   dropMarks();
   if (capacity == 0) return;
   std::size_t n = 0;
+  if (held_.number) {
+    // Digits and a sign, all printable.
+    for (; n < held_.length && n + 1 < capacity; ++n) out[n] = held_.bytes[n];
+    out[n] = '\0';
+    return;
+  }
   if (sign_ != '\0' && capacity > 1) out[n++] = sign_;
   while (n + 1 < capacity) {
     if (pos_ == end_ && !refill()) break;

@@ -22,7 +22,9 @@ namespace checker {
 // needed before a sign ("2-5" is 2 and -5), there is no range error and no limit on the digits
 // (the value is taken modulo 2^32 and read as two's complement, so 2147483648 is -2147483648 and
 // 4294967306 is 10), and the byte 26 (Ctrl-Z) ends the file: nothing behind it is ever read.
-// A CR LF pair needs no translation, since CR and LF are both white space.
+// A CR LF pair needs no translation, since CR and LF are both white space. A read may instead
+// take each value as written (Valuing::kAsWritten), whatever its length: a number outside
+// -2^31..2^31 - 1 is then not a value at all but kOutOfRange.
 //
 // The reader pulls its bytes from a ByteSource into one fixed buffer; it never allocates, and
 // its memory does not depend on the size of the input.
@@ -56,6 +58,13 @@ enum class ReadStatus : std::uint8_t {
   kEnd,         // the input ended (its end, or a byte 26) before a number began
   kNotANumber,  // a byte that cannot begin a number, or a sign not followed by a digit
   kIoError,     // the source failed; `NumberReader::ioError()` holds the errno
+  kOutOfRange,  // (Valuing::kAsWritten only) a number outside -2^31..2^31 - 1, now consumed
+};
+
+/// How a number's digits make its value. The spelling of a number is the same for both.
+enum class Valuing : std::uint8_t {
+  kModulo,     // modulo 2^32, as two's complement: every number has a value
+  kAsWritten,  // exactly as written: a number outside -2^31..2^31 - 1 is kOutOfRange
 };
 
 class NumberReader {
@@ -73,7 +82,9 @@ class NumberReader {
 
   /// Reads the next number into `value` and returns kNumber, or returns why there was none,
   /// leaving `value` as it was. After kNotANumber the offending byte is the next one unread
-  /// (a sign in front of it has been consumed), so every later read fails there too.
+  /// (a sign in front of it has been consumed), so every later read fails there too. After
+  /// kOutOfRange the number has been consumed, and takeToken gives its first bytes.
+  template <Valuing kValuing = Valuing::kModulo>
   ReadStatus readInt(std::int32_t& value);
 
   /// Reads three numbers, as three calls of readInt in a row would: returns kNumber when all
@@ -92,7 +103,7 @@ class NumberReader {
   /// `take(first, second, third)` until it returns false; then returns kNumber. A triple that
   /// cannot be read ends the reads too: its status is returned as readThree returns it, the
   /// numbers of the triple read before the failure in `partial`, and `stored` says how many.
-  template <class Take>
+  template <Valuing kValuing = Valuing::kModulo, class Take>
   ReadStatus readTriples(Take take, std::int32_t (&partial)[3], int& stored);
 
   /// Skips white space and returns kEnd when the input ends there (its end, or a byte 26);
@@ -105,18 +116,25 @@ class NumberReader {
     return consumedBefore_ + static_cast<std::uint64_t>(pos_ - buffer());
   }
 
-  /// The offset in the input at which the last read that returned kNotANumber found its
-  /// token: its sign, if it had one.
-  std::uint64_t tokenOffset() const { return offset() - (sign_ != '\0' ? 1 : 0); }
+  /// The offset in the input at which the last read that returned kNotANumber or
+  /// kOutOfRange found its token: its sign, if it had one.
+  std::uint64_t tokenOffset() const {
+    if (held_.number) return held_.at;
+    return offset() - (sign_ != '\0' ? 1 : 0);
+  }
 
   /// The errno of the failed read after kIoError, 0 before.
   int ioError() const { return ioError_; }
 
   /// Consumes the token that stopped a read (after kNotANumber), its sign included, and writes
   /// it, cut to at most `capacity - 1` bytes and NUL-terminated, into `out`; bytes outside
-  /// printable ASCII are written as '?'. For use in messages only: the reader is not meant to be
-  /// read on afterwards.
+  /// printable ASCII are written as '?'. After kOutOfRange it writes the number that was out of
+  /// range, cut the same way (to at most kHeldBytes bytes). For use in messages only: the
+  /// reader is not meant to be read on afterwards.
   void takeToken(char* out, std::size_t capacity);
+
+  /// The most bytes of a number out of range that takeToken can give.
+  static constexpr std::size_t kHeldBytes = 32;
 
  private:
   static bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -129,6 +147,7 @@ class NumberReader {
     std::int32_t value;
   };
   // readInt byte by byte, for whatever the fast path does not take.
+  template <Valuing kValuing>
   PlainRead readIntPlain();
   // Classifies the kFastPathBytes bytes at pos_ as the new block and marks its numbers; marks
   // nothing where the fast path may not be taken.
@@ -153,6 +172,7 @@ class NumberReader {
     std::uint8_t stored;
   };
   // Three reads on the plain path, where the fast path does not take three numbers.
+  template <Valuing kValuing = Valuing::kModulo>
   PlainThree readThreePlain();
   // The value of a marked number whose first digit is at `start` in the block, given its
   // magnitude: negated when the marks say that a '-' stands in front of it.
@@ -198,6 +218,20 @@ class NumberReader {
   const char* block_ = buffer();
   // Drops the marks: every move of pos_ outside the fast path does.
   void dropMarks() { marks_ = {0, 0, 0}; }
+
+  // The first bytes of the last number read as written, kept for messages when it is out of
+  // range (a number's bytes do not stay in the buffer across a refill). Last, behind the members
+  // that every read works on.
+  struct HeldNumber {
+    bool number = false;  // the last read found a number out of range, held here
+    std::uint8_t length = 0;
+    std::uint64_t at = 0;  // where it began: its sign, if it had one
+    std::array<char, kHeldBytes> bytes = {};
+    void add(const char* from, const char* to) {
+      for (; from != to && length < kHeldBytes; ++from) bytes[length++] = *from;
+    }
+  };
+  HeldNumber held_;
 };
 
 namespace fast {
@@ -278,6 +312,11 @@ ByteClasses classifyAvx2(const char* p);
 
 /// Whether this processor runs AVX2.
 bool hasAvx2();
+
+/// markBlock by SSE2, which every x86-64 processor runs, and by AVX2, only where hasAvx2().
+/// Each gives the marks that marksOf gives for the block's classes.
+StartsAndEnds markBlockSse2(const char* p, std::uint64_t& negative);
+StartsAndEnds markBlockAvx2(const char* p, std::uint64_t& negative);
 #endif
 
 /// The place of the lowest bit set in `word`, which is not 0.
@@ -463,11 +502,14 @@ inline bool NumberReader::takeThree(fast::BlockMarks& marks, const char* const b
   return true;
 }
 
+// The fast path takes numbers of at most 8 digits, whose value is the same however it is taken:
+// only the plain path looks at kValuing.
+template <Valuing kValuing>
 inline ReadStatus NumberReader::readInt(std::int32_t& value) {
   if (takeOne(value)) return ReadStatus::kNumber;
   nextBlock();
   if (takeOne(value)) return ReadStatus::kNumber;
-  const PlainRead read = readIntPlain();
+  const PlainRead read = readIntPlain<kValuing>();
   if (read.status == ReadStatus::kNumber) value = read.value;
   return read.status;
 }
@@ -477,7 +519,7 @@ inline ReadStatus NumberReader::readThree(std::int32_t& first, std::int32_t& sec
   if (!takeThree(first, second, third)) [[unlikely]] {
     nextBlock();
     if (!takeThree(first, second, third)) {
-      const PlainThree read = readThreePlain();
+      const PlainThree read = readThreePlain<Valuing::kModulo>();
       if (read.stored > 0) first = read.values[0];
       if (read.stored > 1) second = read.values[1];
       if (read.stored > 2) third = read.values[2];
@@ -489,7 +531,7 @@ inline ReadStatus NumberReader::readThree(std::int32_t& first, std::int32_t& sec
   return ReadStatus::kNumber;
 }
 
-template <class Take>
+template <Valuing kValuing, class Take>
 inline ReadStatus NumberReader::readTriples(Take take, std::int32_t (&partial)[3], int& stored) {
   // The block's marks and the position are held in locals between the fast reads, so that they
   // can stay in registers: a call on a slower path could otherwise read the members, which
@@ -527,7 +569,7 @@ inline ReadStatus NumberReader::readTriples(Take take, std::int32_t (&partial)[3
     block = block_;
     const std::uint64_t ends = marks.ends;
     if (const std::uint64_t later = ends & (ends - 1); (later & (later - 1)) != 0) continue;
-    const PlainThree read = readThreePlain();
+    const PlainThree read = readThreePlain<kValuing>();
     if (read.status != ReadStatus::kNumber) {
       stored = read.stored;
       for (int i = 0; i < 3; ++i) partial[i] = read.values[i];

@@ -115,6 +115,53 @@ TEST(NumberReader, NumbersLongerThanTheBuffer) {
   }
 }
 
+// Read as written, a number outside -2^31..2^31 - 1 is out of range, whatever its digits, and
+// its token (cut to the room given) is the number itself.
+TEST(NumberReader, AsWrittenANumberOutOfRangeIsNoValue) {
+  constexpr ReadStatus kOut = ReadStatus::kOutOfRange;
+  struct {
+    std::string input;
+    std::vector<std::int32_t> numbers;
+    ReadStatus stop;
+    std::uint64_t tokenAt;  // after kOutOfRange
+    std::string token;
+  } const cases[] = {
+      // input                           numbers         stop  at  token
+      {"2147483647 -2147483648",         {2147483647, kMin}, kEnd, 0, ""},  // the bounds
+      {"2147483648",                     {},             kOut, 0, "2147483648"},
+      {"-2147483649",                    {},             kOut, 0, "-2147483649"},
+      {"1 +4294967306 2",                {1},            kOut, 2, "+4294967306"},  // no wrap
+      {"18446744073709551626",           {},             kOut, 0, "18446744073709551626"},  // nor at 2^64
+      {"0000000000000000000000000042 7", {42, 7},        kEnd, 0, ""},  // leading zeros
+      {"-00000000000000000000000000000", {0},            kEnd, 0, ""},
+      {"12345678 123456789 1234567890",  {12345678, 123456789, 1234567890}, kEnd, 0, ""},
+      {"99999999999999999999999999999999999999", {},     kOut, 0, "99999999999999999999999999999"},
+      {"5 x",                            {5},            kBad, 0, "x"},  // the rest as before
+  };
+  for (const auto& c : cases) {
+    for (std::size_t piece : {MemorySource::kWhole, std::size_t{1}, std::size_t{4}}) {
+      SCOPED_TRACE(testing::Message() << "input \"" << c.input << "\", pieces of " << piece);
+      MemorySource source(c.input, piece);
+      NumberReader reader(source);
+      std::vector<std::int32_t> numbers;
+      std::int32_t value = 0;
+      ReadStatus status;
+      while ((status = reader.readInt<Valuing::kAsWritten>(value)) == ReadStatus::kNumber) {
+        numbers.push_back(value);
+      }
+      EXPECT_EQ(numbers, c.numbers);
+      EXPECT_EQ(status, c.stop);
+      if (status == kEnd) continue;
+      if (status == kOut) {
+        EXPECT_EQ(reader.tokenOffset(), c.tokenAt);
+      }
+      char token[30];
+      reader.takeToken(token, sizeof token);
+      EXPECT_EQ(std::string(token), c.token);
+    }
+  }
+}
+
 TEST(NumberReader, FailedReadLeavesTheValueAlone) {
   MemorySource source("x");
   NumberReader reader(source);
@@ -589,6 +636,51 @@ TEST(NumberReaderFastPath, ClassifiersKnowEveryByteAtEveryPlace) {
     }
   }
 }
+
+#if defined(__SSE2__)
+// Each vector classifier marks a block as the plain marks of its classes do, whichever the
+// processor would take: blocks of digits and white space only (which SSE2 and AVX2 mark by a
+// shortcut), and blocks with signs and other bytes at every place, as edge cases and at random.
+TEST(NumberReaderFastPath, VectorMarksAreThePlainMarks) {
+  std::vector<std::pair<const char*, fast::StartsAndEnds (*)(const char*, std::uint64_t&)>>
+      markers = {{"sse2", fast::markBlockSse2}};
+  if (fast::hasAvx2()) markers.push_back({"avx2", fast::markBlockAvx2});
+  std::vector<std::string> blocks = {
+      std::string(64, '7'), std::string(64, ' '), std::string(64, '-'), std::string(64, 'x'),
+  };
+  std::string plain = "12 345\t6789\r\n1 22 333 4444 55555 666666 7777777 88888888 1 2 3";
+  plain.resize(64, ' ');
+  for (std::size_t at = 0; at < 64; ++at) {
+    for (const char odd : {'+', '-', 'x', '\x1a', '\0', '\x80', '\xff', '/', ':'}) {
+      std::string b = plain;
+      b[at] = odd;
+      blocks.push_back(b);
+      std::string digits(64, '5');
+      digits[at] = odd;
+      blocks.push_back(digits);
+    }
+  }
+  std::mt19937 random(5);
+  const std::string alphabet = "0123456789 \t\n\v\f\r+-x\x1a\x80";
+  for (int round = 0; round < 20000; ++round) {
+    // Mostly digits and white space, as in a list; every few rounds some other bytes.
+    const std::size_t letters = round % 4 == 0 ? alphabet.size() : 16;
+    std::string b(64, ' ');
+    for (char& c : b) c = alphabet[random() % letters];
+    blocks.push_back(b);
+  }
+  for (const std::string& b : blocks) {
+    const fast::BlockMarks expected = fast::marksOf(fast::classifySwar(b.data()));
+    for (const auto& [name, mark] : markers) {
+      std::uint64_t negative = ~std::uint64_t{0};
+      const fast::StartsAndEnds got = mark(b.data(), negative);
+      ASSERT_EQ(got.starts, expected.starts) << name << ": \"" << b << "\"";
+      ASSERT_EQ(got.ends, expected.ends) << name << ": \"" << b << "\"";
+      ASSERT_EQ(negative, expected.negative) << name << ": \"" << b << "\"";
+    }
+  }
+}
+#endif
 
 TEST(NumberReaderFastPath, DigitsOfEveryCountWhateverStandsInFront) {
   // Three numbers of every count of digits, each behind arbitrary bytes.

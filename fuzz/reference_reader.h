@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,9 +27,11 @@ class ReferenceReader {
     failsAtEnd_ = failsAtEnd && stop == std::string_view::npos;
   }
 
-  /// The next number, as NumberReader::readInt defines it.
-  Status readInt(std::int32_t& value) {
+  /// The next number, as NumberReader::readInt defines it; `asWritten`, as
+  /// readInt<Valuing::kAsWritten> does.
+  Status readInt(std::int32_t& value, bool asWritten = false) {
     sign_ = '\0';
+    heldAt_.reset();
     while (pos_ < data_.size() && isSpace(data_[pos_])) ++pos_;
     if (pos_ == data_.size()) return endStatus();
 
@@ -41,6 +44,7 @@ class ReferenceReader {
     }
     if (!isDigit(data_[pos_])) return Status::kNotANumber;
 
+    const std::size_t first = pos_;
     std::uint32_t magnitude = 0;
     while (pos_ < data_.size() && isDigit(data_[pos_])) {
       magnitude = magnitude * 10u + static_cast<std::uint32_t>(data_[pos_] - '0');
@@ -48,16 +52,31 @@ class ReferenceReader {
     }
     // A number that runs up to the end is only known to be complete once the end is seen.
     if (pos_ == data_.size() && failsAtEnd_) return Status::kIoError;
+    if (asWritten) {
+      // As written: the digits without their leading zeros, held against the bounds' digits.
+      std::string_view digits = data_.substr(first, pos_ - first);
+      while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+      const std::string_view bound = negative ? "2147483648" : "2147483647";
+      if (digits.size() > bound.size() || (digits.size() == bound.size() && digits > bound)) {
+        held_ = std::string(sign_ != '\0' ? 1 : 0, sign_) +
+                std::string(data_.substr(first, pos_ - first));
+        heldAt_ = first - (sign_ != '\0' ? 1 : 0);
+        return Status::kOutOfRange;
+      }
+    }
     value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
     return Status::kNumber;
   }
 
   /// Three numbers in a row; the status of the first that was not read, those before it
   /// stored, and in `stored` how many were.
-  Status readThree(std::int32_t& first, std::int32_t& second, std::int32_t& third, int& stored) {
+  Status readThree(std::int32_t& first, std::int32_t& second, std::int32_t& third, int& stored,
+                   bool asWritten = false) {
     stored = 0;
     for (std::int32_t* value : {&first, &second, &third}) {
-      if (const Status status = readInt(*value); status != Status::kNumber) return status;
+      if (const Status status = readInt(*value, asWritten); status != Status::kNumber) {
+        return status;
+      }
       ++stored;
     }
     return Status::kNumber;
@@ -71,18 +90,21 @@ class ReferenceReader {
   /// at any other byte, which stays unread.
   Status readEnd() {
     sign_ = '\0';
+    heldAt_.reset();
     while (pos_ < data_.size() && isSpace(data_[pos_])) ++pos_;
     if (pos_ == data_.size()) return endStatus();
     return Status::kNotANumber;
   }
 
   std::uint64_t offset() const { return pos_; }
-  std::uint64_t tokenOffset() const { return pos_ - (sign_ != '\0' ? 1 : 0); }
+  /// Where the token of the last failed read begins; after kOutOfRange, where the number did.
+  std::uint64_t tokenOffset() const { return heldAt_ ? *heldAt_ : pos_ - (sign_ != '\0' ? 1 : 0); }
 
   /// The token that stopped the last read, as NumberReader::takeToken writes it.
   std::string takeToken(std::size_t capacity) {
     std::string token;
     if (capacity == 0) return token;
+    if (heldAt_) return held_.substr(0, capacity - 1);
     if (sign_ != '\0' && capacity > 1) token += sign_;
     while (token.size() + 1 < capacity && pos_ < data_.size() && !isSpace(data_[pos_])) {
       const unsigned char c = static_cast<unsigned char>(data_[pos_++]);
@@ -100,6 +122,8 @@ class ReferenceReader {
 
   std::string_view data_;
   bool failsAtEnd_ = false;
+  std::string held_;                     // the number that was out of range
+  std::optional<std::uint64_t> heldAt_;  // where it began, after kOutOfRange
   std::size_t pos_ = 0;
   char sign_ = '\0';
 };

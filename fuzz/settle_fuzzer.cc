@@ -58,6 +58,7 @@ std::vector<Transfer> parseAnswer(std::string_view answer) {
   return transfers;
 }
 
+checker::AccountTables judging;
 checker::AccountTable accounts;
 
 }  // namespace
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   checker::MemorySource testAgain(test);
   checker::MemorySource answer(solution.answer);
-  const checker::Outcome outcome = checker::judge(testAgain, &answer, accounts);
+  const checker::Outcome outcome = checker::judge(testAgain, &answer, judging);
   if (outcome.finding != checker::Finding::kSettled)
     fuzz::fail("settle", "not accepted: %s", outcome.detail);
 

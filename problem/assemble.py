@@ -2,8 +2,13 @@
 """Builds the task's packages for contest judges from the kit's programs and sources.
 
 Usage: assemble.py --out DIR --testmaker PROGRAM --input-validator SOURCE
-                   --output-validator SOURCE... --accepted SOURCE --wrong-answer SOURCE...
-                   --cms-checker PROGRAM --cms-solution SOURCE [--pdflatex PROGRAM]
+                   --output-validator SOURCE... --accepted SOURCE [--also-accepted SOURCE...]
+                   --wrong-answer SOURCE... --cms-checker PROGRAM --cms-solution SOURCE
+                   [--pdflatex PROGRAM] --dmoj-checker SOURCE --dmoj-checker-program PROGRAM
+                   --program NAME=PROGRAM... --suite-out DIR
+
+--accepted is the reference solution; --also-accepted are the problem package's other accepted
+submissions.
 
 Writes into DIR, replacing what an earlier run left there:
   bankclearing/      the problem package (legacy version of the format): problem.yaml,
@@ -15,6 +20,14 @@ Writes into DIR, replacing what an earlier run left there:
   cms/bankclearing/  the CMS task folder (Italian YAML format) over the same tests, with the
                      statement's CMS form as a PDF, the static checker program and the
                      reference solution as CMS takes a submission (--cms-solution)
+  dmoj/bankclearing/ the DMOJ problem folder over the same tests: init.yml, the checker's
+                     source, and the suite of DMOJ's judge for the submissions, written from
+                     the kit's own run of each (--program names the built program of each
+                     submission's source, by the source's name without .cc)
+
+and into the --suite-out DIR, never shipped, the problems folder on which DMOJ's test suite
+runs: dmoj/bankclearingbroken/, a problem folder of one broken test, and dmoj/bankclearing, a
+link to the DMOJ problem folder above.
 
 The tests are written by the test maker into a scratch folder. Every run over the same inputs
 gives the same bytes: files are taken in sorted order, the archive's entries carry one time
@@ -33,6 +46,7 @@ import time
 import zipfile
 
 sys.dont_write_bytecode = True  # the build leaves no __pycache__ in the source tree
+import dmoj_problem
 import package_2025_09
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -44,7 +58,8 @@ PACKAGE_NAME = "bankclearing"
 # The time limit in seconds, where a package states one: CMS's task.yaml and its statement, and
 # DOMjudge's .timelimit (Kattis derives its own from the accepted submission's running time).
 TIME_LIMIT = "1.0"
-# The memory limit in MiB of CMS's task.yaml and its statement; problem.yaml states the same.
+# The memory limit in MiB of CMS's task.yaml and its statement, and of the DMOJ suite's tests;
+# problem.yaml states the same.
 MEMORY_LIMIT = 256
 # The points of a CMS submission that every test accepts.
 TOTAL_POINTS = 100
@@ -134,8 +149,8 @@ def build_problem_package(root, args, tests):
     for source in args.output_validator:
         copy(source, os.path.join(root, "output_validators", "clearjudge",
                                   os.path.basename(source)))
-    copy(args.accepted, os.path.join(root, "submissions", "accepted",
-                                     os.path.basename(args.accepted)))
+    for source in [args.accepted] + args.also_accepted:
+        copy(source, os.path.join(root, "submissions", "accepted", os.path.basename(source)))
     for source in args.wrong_answer:
         copy(source, os.path.join(root, "submissions", "wrong_answer", os.path.basename(source)))
 
@@ -251,6 +266,27 @@ def build_cms_task(root, args, tests, scratch, epoch):
                         scratch, epoch)
 
 
+def build_dmoj_problems(root, broken_root, args, tests):
+    programs = dict(entry.split("=", 1) for entry in args.program)
+    submissions = []
+    for verdict, sources in (("accepted", [args.accepted] + args.also_accepted),
+                             ("wrong_answer", args.wrong_answer)):
+        for source in sources:
+            name = os.path.splitext(os.path.basename(source))[0]
+            if name not in programs:
+                fail("no --program for the submission %s" % source)
+            submissions.append((verdict, source, programs[name]))
+    # The samples are worth 0 and the other tests share the points as in the CMS task.
+    points = [0] * len(tests["sample"]) + points_per_test(len(tests["secret"]))
+    try:
+        dmoj_problem.build(root, tests, points, args.dmoj_checker, args.dmoj_checker_program,
+                           submissions, TIME_LIMIT, MEMORY_LIMIT)
+        dmoj_problem.build_broken(broken_root, args.dmoj_checker, args.dmoj_checker_program,
+                                  submissions, TIME_LIMIT, MEMORY_LIMIT)
+    except dmoj_problem.RunError as error:
+        fail("the DMOJ problem: %s" % error)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True)
@@ -258,11 +294,16 @@ def main():
     parser.add_argument("--input-validator", required=True)
     parser.add_argument("--output-validator", required=True, nargs="+")
     parser.add_argument("--accepted", required=True)
+    parser.add_argument("--also-accepted", nargs="*", default=[])
     parser.add_argument("--wrong-answer", required=True, nargs="+")
     parser.add_argument("--cms-checker", required=True)
     parser.add_argument("--cms-solution", required=True,
                         help="the reference solution as one file that reads bank.inp")
     parser.add_argument("--pdflatex", default="pdflatex")
+    parser.add_argument("--dmoj-checker", required=True)
+    parser.add_argument("--dmoj-checker-program", required=True)
+    parser.add_argument("--program", required=True, nargs="+", metavar="NAME=PROGRAM")
+    parser.add_argument("--suite-out", required=True)
     args = parser.parse_args()
 
     epoch = source_date_epoch(HERE)
@@ -271,8 +312,13 @@ def main():
     cms = os.path.join(args.out, "cms", PACKAGE_NAME)
     package_2025_09_root = os.path.join(args.out, package_2025_09.VERSION, PACKAGE_NAME)
     archive_2025_09 = package_2025_09_root + ".zip"
-    for old in (package, cms, package_2025_09_root):
+    dmoj = os.path.join(args.out, "dmoj", dmoj_problem.PROBLEM_CODE)
+    dmoj_broken = os.path.join(args.suite_out, "dmoj", dmoj_problem.BROKEN_PROBLEM_CODE)
+    dmoj_link = os.path.join(args.suite_out, "dmoj", dmoj_problem.PROBLEM_CODE)
+    for old in (package, cms, package_2025_09_root, dmoj, dmoj_broken):
         shutil.rmtree(old, ignore_errors=True)
+    if os.path.lexists(dmoj_link):
+        os.remove(dmoj_link)
     for old in (archive, archive_2025_09):
         if os.path.exists(old):
             os.remove(old)
@@ -285,6 +331,8 @@ def main():
         package_2025_09.build_package(package, package_2025_09_root, TIME_LIMIT)
         write_zip(package_2025_09_root, archive_2025_09, epoch)
         build_cms_task(cms, args, tests, scratch, epoch)
+        build_dmoj_problems(dmoj, dmoj_broken, args, tests)
+    os.symlink(os.path.relpath(dmoj, os.path.dirname(dmoj_link)), dmoj_link)
 
 
 if __name__ == "__main__":

@@ -1,26 +1,29 @@
 #!/usr/bin/env python3
 """Checks the built packages as the judges that import them would use them.
 
-Usage: check_packages.py --packages DIR --work DIR [--cxx COMPILER] [--rebuilt DIR] CHECK
+Usage: check_packages.py --packages DIR --work DIR [--cxx COMPILER] [--rebuilt DIR]
+                         [--suites DIR] CHECK
 
 DIR holds what assemble.py wrote (bankclearing/, bankclearing.zip, 2025-09/bankclearing/,
-2025-09/bankclearing.zip, cms/bankclearing/). The programs of the problem package are compiled
-from the package's own sources the way a judge compiles them (every .cc file of a program's
-folder together, no build system) into the work folder by the check `compile`, which the other
-checks need first. Each program then runs in a fresh temporary folder. The checks:
+2025-09/bankclearing.zip, cms/bankclearing/, dmoj/bankclearing/), and the --suites DIR its
+problems for DMOJ's test suite. The programs of the problem package are compiled from the
+package's own sources the way a judge compiles them (every .cc file of a program's folder
+together, no build system) into the work folder by the check `compile`, which the other checks
+need first. Each program then runs in a fresh temporary folder. The checks:
 
   compile       every program of the package compiles with -O2 -std=gnu++20 (the output
                 validator also with -std=gnu++23, as problemtools compiles it), the
                 validators of the 2025-09 package with -std=gnu++23, as BAPCtools compiles
-                them, and the CMS task's reference solution with the command of CMS's
-                "C++20 / g++"
+                them, the CMS task's reference solution with the command of CMS's
+                "C++20 / g++", and the DMOJ folder's checker with -O2 -std=c++20, as DMOJ's
+                judge compiles it
   tree          the package's layout, problem.yaml, its statement in the standard-stream
                 form, and the zip holding the same files, each with the build's time stamp
   tree-2025-09  the 2025-09 package's layout and problem.yaml, its files those of the legacy
                 package, and its zip holding the same files, each with the build's time stamp
   inputs        the input validator accepts every test
   answers       the output validator accepts every jury answer
-  submissions   the accepted submission is accepted on every test; each wrong answer is
+  submissions   each accepted submission is accepted on every test; each wrong answer is
                 rejected on at least one test and never makes the validator fail
   reproducible  the packages built a second time into --rebuilt hold the same bytes
   cms           the CMS task folder's layout and task.yaml (the best submission kept, the
@@ -29,6 +32,11 @@ checks need first. Each program then runs in a fresh temporary folder. The check
                 solution in sol/, submitted as it is and run as CMS runs it (no argument,
                 nothing on stdin, bank.out there, empty), accepted by the checker on every
                 test
+  dmoj          the DMOJ problem folder's layout, init.yml and the suite's test.yml files
+                (read with PyYAML, as DMOJ's judge reads them; skipped without it): the same
+                tests, the points, the limits, every feedback within the 50 characters that
+                DMOJ's site keeps, and each expectation what the folder's own checker makes
+                of the package's submissions; the broken test a failure of the checker
 """
 
 import argparse
@@ -41,12 +49,15 @@ import tempfile
 import time
 import zipfile
 
+import dmoj_problem
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "cmake"))
 from source_date import source_date_epoch  # noqa: E402
 
 PACKAGE = "bankclearing"
 PACKAGE_2025_09 = os.path.join("2025-09", PACKAGE)
+SKIPPED = 77  # the exit status of a check that cannot run here, which ctest reports as skipped
 ACCEPTED = 42
 REJECTED = 43
 # problemtools passes the output validator flags of its own; it must ignore them.
@@ -115,6 +126,9 @@ def cms_task(package):
 def compile_all(args, package):
     judge = ["-O2", "-std=gnu++20", "-static"]
     jobs = [(binary(args.work, name), sources(path), judge) for name, path in programs(package)]
+    jobs.append((binary(args.work, "dmoj-checker"),
+                 [os.path.join(dmoj_folder(package), dmoj_problem.CHECKER_SOURCE)],
+                 ["-O2", "-std=c++20"]))
     jobs.append((None, sources(os.path.join(package, "output_validators", "clearjudge")),
                  ["-O2", "-std=gnu++23", "-static"]))
     jobs += [(binary(args.work, name), sources(path), ["-O2", "-std=gnu++23", "-static"])
@@ -399,10 +413,126 @@ def check_cms(args, package):
                                                       result.stdout, result.stderr))
 
 
+def dmoj_folder(package):
+    return os.path.join(os.path.dirname(package), "dmoj", dmoj_problem.PROBLEM_CODE)
+
+
+def check_dmoj_suite_case(folder, name, expected_source, cases, limits, results):
+    """One of the suite's tests/<name>/: its test.yml read as DMOJ's test suite reads it."""
+    import yaml
+    config = yaml.safe_load(read(os.path.join(folder, "test.yml")))
+    check(config.get("language") == dmoj_problem.LANGUAGE, "%s: language" % name)
+    check((config.get("time"), config.get("memory")) == limits,
+          "%s: time %s, memory %s, not the site settings %s" % (
+              name, config.get("time"), config.get("memory"), limits))
+    source = os.path.join(folder, str(config.get("source")))
+    check(os.path.isfile(source) and read(source) == read(expected_source),
+          "%s: the source is not the package's %s" % (name, expected_source))
+    codes = config.get("cases") or [config.get("expect")] * len(cases)
+    check(codes == [code for code, _, _ in results],
+          "%s: cases %s, but the folder's checker gives %s" % (name, codes, results))
+    check(config.get("score_cases") == [worth for _, worth, _ in results],
+          "%s: score_cases %s" % (name, config.get("score_cases")))
+    feedback = config.get("feedback_cases") or {}
+    for position, (code, _, reason) in enumerate(results, start=1):
+        if code == "WA":
+            check(feedback.get(position) == reason,
+                  "%s, case %d: feedback %r, the checker's %r" % (
+                      name, position, feedback.get(position), reason))
+            check(len(reason) <= dmoj_problem.FEEDBACK_MAX,
+                  "%s, case %d: a feedback of %d characters, more than the site keeps: %s" % (
+                      name, position, len(reason), reason))
+    return codes
+
+
+def check_dmoj(args, package):
+    try:
+        import yaml
+    except ImportError:
+        print("SKIPPED: PyYAML is not installed (the Debian package python3-yaml)")
+        sys.exit(SKIPPED)
+    folder = dmoj_folder(package)
+    check(listing(folder) == sorted([dmoj_problem.CHECKER_SOURCE, "data", "init.yml", "tests"]),
+          "DMOJ folder: %s" % listing(folder))
+    init = yaml.safe_load(read(os.path.join(folder, "init.yml")))
+    check(init.get("checker") == {"name": "bridged", "args": {
+        "files": dmoj_problem.CHECKER_SOURCE, "lang": dmoj_problem.LANGUAGE, "type": "testlib"}},
+          "init.yml: checker %s" % init.get("checker"))
+    cases = tests(package)
+    entries = init.get("test_cases") or []
+    check([(e.get("in"), e.get("out")) for e in entries] ==
+          [("data/%s/%s.in" % (g, n), "data/%s/%s.ans" % (g, n)) for g, n, _, _ in cases],
+          "init.yml: the test cases are not the package's tests, samples first")
+    for entry, (group, name, infile, ansfile) in zip(entries, cases):
+        check(read(os.path.join(folder, entry["in"])) == read(infile) and
+              read(os.path.join(folder, entry["out"])) == read(ansfile),
+              "init.yml: %s is not %s/%s" % (entry["in"], group, name))
+    points = [e.get("points") for e in entries]
+    samples = len([c for c in cases if c[0] == "sample"])
+    check(points[:samples] == [0] * samples and all(p > 0 for p in points[samples:])
+          and sum(points) == 100, "init.yml: points %s" % points)
+
+    fields = yaml_fields(os.path.join(package, "problem.yaml"))
+    limits = (float(read(os.path.join(package, ".timelimit"))),
+              int(fields["limits.memory"]) * 1024)
+    checker = binary(args.work, "dmoj-checker")
+    with tempfile.TemporaryDirectory() as scratch:
+        empty = os.path.join(scratch, "empty.out")
+        open(empty, "wb").close()
+        for group, name, infile, ansfile in cases:
+            accepted = run([checker, infile, ansfile, ansfile])
+            check(accepted.returncode == 0 and len(accepted.stdout) <= dmoj_problem.FEEDBACK_MAX
+                  and printable(accepted.stdout) and b"\n" not in accepted.stdout,
+                  "DMOJ checker on %s/%s.ans: exit %d, %r" % (
+                      group, name, accepted.returncode, accepted.stdout))
+        rejected = run([checker, cases[0][2], empty, cases[0][3]])
+        check(rejected.returncode == 2 and 0 < len(rejected.stdout) <= dmoj_problem.FEEDBACK_MAX,
+              "DMOJ checker on an empty output: exit %d, %r" % (rejected.returncode,
+                                                                 rejected.stdout))
+        suite = os.path.join(folder, "tests")
+        expected = []
+        for verdict in ("accepted", "wrong_answer"):
+            for source in listing(os.path.join(package, "submissions", verdict)):
+                name = "%s-%s" % (verdict, re.sub(r"\.cc$", "", source))
+                program = binary(args.work, "%s-%s" % (verdict, source))
+                results = dmoj_problem.judge_submission(
+                    program, checker, cases, points, scratch)
+                codes = check_dmoj_suite_case(
+                    os.path.join(suite, name), name,
+                    os.path.join(package, "submissions", verdict, source), cases, limits, results)
+                check(set(codes) == {"AC"} if verdict == "accepted" else "WA" in codes,
+                      "%s: %s" % (name, codes))
+                expected.append(name)
+        check(listing(suite) == sorted(expected), "DMOJ suite: %s, not one test a submission "
+              "%s" % (listing(suite), expected))
+    check_dmoj_broken(args, checker, limits)
+
+
+def check_dmoj_broken(args, checker, limits):
+    import yaml
+    folder = os.path.join(args.suites, "dmoj", dmoj_problem.BROKEN_PROBLEM_CODE)
+    link = os.path.join(args.suites, "dmoj", dmoj_problem.PROBLEM_CODE)
+    check(os.path.realpath(link) == os.path.realpath(dmoj_folder(os.path.join(
+        args.packages, PACKAGE))), "%s does not lead to the DMOJ folder" % link)
+    init = yaml.safe_load(read(os.path.join(folder, "init.yml")))
+    entries = init.get("test_cases") or []
+    check(len(entries) == 1, "broken folder: %d test cases" % len(entries))
+    result = run([checker, os.path.join(folder, entries[0]["in"]),
+                  os.path.join(folder, entries[0]["out"]), os.path.join(folder, entries[0]["out"])])
+    check(result.returncode == 3, "the checker on the broken test: exit %d" % result.returncode)
+    suite = listing(os.path.join(folder, "tests"))
+    check(suite, "broken folder: no tests")
+    for name in suite:
+        config = yaml.safe_load(read(os.path.join(folder, "tests", name, "test.yml")))
+        check(config.get("expect") == "IE" and (config.get("time"), config.get("memory")) == limits
+              and result.stdout.decode("ascii").endswith(": " + str(config.get("feedback"))),
+              "broken folder, %s: %s" % (name, config))
+
+
 def check_reproducible(args, package):
     packages = os.path.dirname(package)
     for name in (PACKAGE, PACKAGE + ".zip", PACKAGE_2025_09, PACKAGE_2025_09 + ".zip",
-                 os.path.join("cms", PACKAGE)):
+                 os.path.join("cms", PACKAGE), os.path.join("dmoj", dmoj_problem.PROBLEM_CODE)):
         first, second = os.path.join(packages, name), os.path.join(args.rebuilt, name)
         if os.path.isfile(first):
             check(read(first) == read(second), "%s differs when built again" % name)
@@ -419,7 +549,7 @@ def check_reproducible(args, package):
 
 CHECKS = {"compile": compile_all, "tree": check_tree, "tree-2025-09": check_tree_2025_09,
           "inputs": check_inputs, "answers": check_answers, "submissions": check_submissions,
-          "cms": check_cms, "reproducible": check_reproducible}
+          "cms": check_cms, "reproducible": check_reproducible, "dmoj": check_dmoj}
 
 
 def main():
@@ -428,6 +558,7 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--cxx", default="g++")
     parser.add_argument("--rebuilt", help="the packages built a second time (reproducible)")
+    parser.add_argument("--suites", help="assemble.py's --suite-out (dmoj)")
     parser.add_argument("check", choices=sorted(CHECKS))
     args = parser.parse_args()
     args.work = os.path.abspath(args.work)

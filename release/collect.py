@@ -6,8 +6,9 @@ The pieces, each taken only when asked for (--pieces):
   exe       the Windows programs: EXE_DIR/<program>.exe
   deb       the Debian package: the one DEB_DIR/*.deb
   packages  the problem package's zip, PACKAGES_DIR/<name>.zip, the zip of its 2025-09 version,
-            PACKAGES_DIR/2025-09/<name>.zip, as <name>-2025-09.zip, and the CMS task folder
-            PACKAGES_DIR/cms/<name>/ as <name>-cms.tar.gz
+            PACKAGES_DIR/2025-09/<name>.zip, as <name>-2025-09.zip, the CMS task folder
+            PACKAGES_DIR/cms/<name>/ as <name>-cms.tar.gz and the DMOJ problem folder
+            PACKAGES_DIR/dmoj/<name>/ as <name>-dmoj.tar.gz
 
 A piece that is asked for and not there ends the run with status 1 and one line per missing
 file, saying which command makes it; the folder is then left empty of release files. The
@@ -128,6 +129,11 @@ def main():
             folders.append((cms, f"{args.package_name}-cms.tar.gz"))
         else:
             missing.append(("packages", cms / "task.yaml"))
+        dmoj = args.packages_dir / "dmoj" / args.package_name
+        if (dmoj / "init.yml").is_file():
+            folders.append((dmoj, f"{args.package_name}-dmoj.tar.gz"))
+        else:
+            missing.append(("packages", dmoj / "init.yml"))
 
     out = args.out
     if out.exists():

@@ -2,8 +2,8 @@
 """Tests the release's packages as collect.py gathers them, from a small stand-in for the built
 packages. The CMS task archive: its files carry SOURCE_DATE_EPOCH when it is set, else the last
 commit's time; the same stamp gives the same bytes; and what CMS's loader leaves in an imported
-folder is left out. The problem package's zips: both versions, each under its own name, in
-SHA256SUMS."""
+folder is left out. The DMOJ problem folder's archive is written alike. The problem package's
+zips: both versions, each under its own name, in SHA256SUMS."""
 
 import hashlib
 import os
@@ -19,8 +19,11 @@ HERE = pathlib.Path(__file__).resolve().parent
 
 def make_packages(folder):
     """A packages folder as the build writes it, in little: the zips of both versions of the
-    problem package and a CMS task folder that has been imported from (its .itime and
-    .import_error beside the task's files)."""
+    problem package, a CMS task folder that has been imported from (its .itime and .import_error
+    beside the task's files) and a DMOJ problem folder."""
+    dmoj = folder / "dmoj" / "bankclearing"
+    dmoj.mkdir(parents=True)
+    (dmoj / "init.yml").write_text("test_cases: []\n")
     task = folder / "cms" / "bankclearing"
     (task / "input").mkdir(parents=True)
     (folder / "bankclearing.zip").write_bytes(b"PK\x05\x06" + bytes(18))
@@ -33,7 +36,7 @@ def make_packages(folder):
     return folder
 
 
-def gather(packages, out, epoch):
+def gather(packages, out, epoch, archive="bankclearing-cms.tar.gz"):
     env = dict(os.environ)
     env.pop("SOURCE_DATE_EPOCH", None)
     if epoch is not None:
@@ -41,9 +44,9 @@ def gather(packages, out, epoch):
     subprocess.run([sys.executable, str(HERE / "collect.py"), "--out", str(out), "--pieces",
                     "packages", "--programs", "", "--packages-dir", str(packages)],
                    env=env, check=True, stdout=subprocess.DEVNULL)
-    with tarfile.open(out / "bankclearing-cms.tar.gz") as tar:
+    with tarfile.open(out / archive) as tar:
         members = {member.name: member.mtime for member in tar.getmembers()}
-    return members, (out / "bankclearing-cms.tar.gz").read_bytes()
+    return members, (out / archive).read_bytes()
 
 
 class CmsArchive(unittest.TestCase):
@@ -62,10 +65,11 @@ class CmsArchive(unittest.TestCase):
                                            "bankclearing/task.yaml"])
 
     def test_source_date_epoch_on_every_file(self):
-        first, first_bytes = gather(self.packages, self.folder / "a", 1700000000)
-        _, second_bytes = gather(self.packages, self.folder / "b", 1700000000)
-        self.assertEqual(set(first.values()), {1700000000})
-        self.assertEqual(first_bytes, second_bytes)
+        for archive in ("bankclearing-cms.tar.gz", "bankclearing-dmoj.tar.gz"):
+            first, first_bytes = gather(self.packages, self.folder / "a", 1700000000, archive)
+            _, second_bytes = gather(self.packages, self.folder / "b", 1700000000, archive)
+            self.assertEqual(set(first.values()), {1700000000}, archive)
+            self.assertEqual(first_bytes, second_bytes, archive)
 
     def test_else_the_last_commit_time(self):
         try:
@@ -94,7 +98,7 @@ class ProblemPackageZips(unittest.TestCase):
             sums = dict(reversed(line.split("  ", 1))
                         for line in (out / "SHA256SUMS").read_text().splitlines())
             self.assertEqual(sorted(sums), ["bankclearing-2025-09.zip", "bankclearing-cms.tar.gz",
-                                            "bankclearing.zip"])
+                                            "bankclearing-dmoj.tar.gz", "bankclearing.zip"])
             for name, digest in sums.items():
                 self.assertEqual(hashlib.sha256((out / name).read_bytes()).hexdigest(), digest)
 

@@ -21,7 +21,7 @@ namespace {
 checker::Finding judged(const std::string& test, const std::string& answer) {
   checker::MemorySource testSource(test);
   checker::MemorySource answerSource(answer);
-  const auto accounts = std::make_unique<checker::AccountTable>();
+  const auto accounts = std::make_unique<checker::AccountTables>();
   return checker::judge(testSource, &answerSource, *accounts).finding;
 }
 

@@ -1,6 +1,10 @@
-// Each wrong submission run as a judge runs it, on every test of the set on stdin, and its
-// answers judged by the built clearjudge and clearjudge-testlib: it must never crash, and must
-// be rejected, with its own kind of fault, on at least one test.
+// Each submission run as a judge runs it, on every test of the set on stdin, and its answers
+// judged by the built clearjudge and clearjudge-testlib (which judges by the statement's rules,
+// as every adapter does). It must never crash. A wrong submission must be rejected by the
+// adapter, with its own kind of fault, on at least one test, where clearjudge gives the verdict
+// recorded for it: "Cleaning OK!" for those that only the statement's rules reject, which
+// clearjudge then accepts on every test. An accepted submission is accepted by both on every
+// test.
 
 #include <gtest/gtest.h>
 
@@ -21,22 +25,37 @@ const std::string kTestmaker = testsupport::programUnderTest(TESTMAKER_PATH);
 const std::string kClearjudge = testsupport::programUnderTest(CLEARJUDGE_PATH);
 const std::string kClearjudgeTestlib = testsupport::programUnderTest(CLEARJUDGE_TESTLIB_PATH);
 
+constexpr const char* kOk = "Cleaning OK!\r\n";
+constexpr const char* kNotCleaned = "Bank account not cleaned!\r\n";
+constexpr const char* kInvalid = "Ivalid bank number!\r\n";
+
 struct Submission {
   const char* name;
-  const char* verdict;  // clearjudge's verdict line
-  int testlibStatus;    // 1: wrong answer, 2: presentation error
+  const char* verdict;  // clearjudge's verdict line where the adapter rejects it
+  int testlibStatus;    // 0: accepted, 1: wrong answer, 2: presentation error
   const char* reason;   // a part of clearjudge-testlib's message
 };
 
 void PrintTo(const Submission& s, std::ostream* out) { *out << s.name; }
 
 // clang-format off
-const Submission kSubmissions[] = {
-    // name                           verdict                          testlib  reason
-    {"pays-debts-as-written",         "Bank account not cleaned!\r\n", 1,       "is not settled"},
-    {"names-bank-n-plus-1",           "Ivalid bank number!\r\n",       1,       "is not a bank"},
-    {"ends-inside-last-transfer",     "Bank account not cleaned!\r\n", 2,       "the answer ends there"},
-    {"count-larger-than-transfers",   "Bank account not cleaned!\r\n", 2,       "the answer ends there"},
+const Submission kWrongAnswers[] = {
+    // name                           verdict      testlib  reason
+    {"pays-debts-as-written",         kNotCleaned, 1,       "too much"},
+    {"names-bank-n-plus-1",           kInvalid,    1,       "unknown pay"},
+    {"ends-inside-last-transfer",     kNotCleaned, 2,       "is cut short"},
+    {"count-larger-than-transfers",   kNotCleaned, 2,       "is missing"},
+    {"wrong-way-negative",            kNotCleaned, 1,       "below 1"},
+    // Rejected by the statement's rules only.
+    {"extra-transfer-of-zero",        kOk,         1,       "pays '0': below 1"},
+    {"amounts-plus-2-32",             kOk,         1,       "too large"},
+    {"payer-plus-2-32",               kOk,         1,       "unknown payer"},
+    {"amounts-add-up-2-32-more",      kOk,         1,       "paid 4294967296 too much"},
+    {"passes-on-hidden-by-negative",  kOk,         1,       "pays '-1': below 1"},
+};
+const Submission kAccepted[] = {
+    {"largest-debtor-first",          kOk,         0,       "is settled"},
+    {"crlf-tabs-blank-lines",         kOk,         0,       "is settled"},
 };
 // clang-format on
 
@@ -53,12 +72,16 @@ const std::string& setDir() {
   return set;
 }
 
-class WrongSubmission : public testing::TestWithParam<Submission> {};
+// How each test of the set went for one submission.
+struct Judged {
+  std::string test;
+  std::string verdict;  // clearjudge's
+  testsupport::RunResult testlib;
+};
 
-TEST_P(WrongSubmission, RejectedWithItsKindOfFault) {
-  const Submission& s = GetParam();
+std::vector<Judged> judgeOnEveryTest(const Submission& s) {
   const std::string program = std::string(SUBMISSIONS_DIR) + "/submission-" + s.name;
-  int rejectedAsExpected = 0;
+  std::vector<Judged> judged;
   for (const char* group : {"sample", "secret"}) {
     for (const auto& entry : std::filesystem::directory_iterator(setDir() + "/" + group)) {
       if (entry.path().extension() != ".in") continue;
@@ -66,22 +89,53 @@ TEST_P(WrongSubmission, RejectedWithItsKindOfFault) {
       SCOPED_TRACE(entry.path().filename().string());
       testsupport::ScopedTempDir dir;
       const testsupport::RunResult run = testsupport::runProgram(program, {}, dir.path(), &test);
-      ASSERT_EQ(run.status, 0) << run.err;  // a wrong answer, never a crash
+      EXPECT_EQ(run.status, 0) << run.err;  // never a crash
+      if (run.status != 0) continue;
 
       testsupport::writeFile(dir.path() + "/bank.inp", test);
       testsupport::writeFile(dir.path() + "/bank.out", run.out);
       testsupport::writeFile(dir.path() + "/jury.ans", "");
-      const testsupport::RunResult judged = testsupport::runProgram(kClearjudge, {}, dir.path());
-      ASSERT_EQ(judged.status, 0) << judged.err;
-      const std::string verdict = testsupport::readFile(dir.path() + "/bank.err");
+      const testsupport::RunResult clearjudge =
+          testsupport::runProgram(kClearjudge, {}, dir.path());
+      EXPECT_EQ(clearjudge.status, 0) << clearjudge.err;
       const testsupport::RunResult testlib = testsupport::runProgram(
           kClearjudgeTestlib, {"bank.inp", "bank.out", "jury.ans"}, dir.path());
       EXPECT_NE(testlib.status, 3) << testlib.err;  // never the judge's fault
-      rejectedAsExpected += verdict == s.verdict && testlib.status == s.testlibStatus &&
-                            testlib.err.find(s.reason) != std::string::npos;
+      judged.push_back({entry.path().filename().string(),
+                        testsupport::readFile(dir.path() + "/bank.err"), testlib});
     }
   }
-  EXPECT_GE(rejectedAsExpected, 1);
+  EXPECT_FALSE(judged.empty());
+  return judged;
+}
+
+bool asRecorded(const Submission& s, const Judged& j) {
+  return j.verdict == s.verdict && j.testlib.status == s.testlibStatus &&
+         j.testlib.err.find(s.reason) != std::string::npos;
+}
+
+class WrongSubmission : public testing::TestWithParam<Submission> {};
+
+TEST_P(WrongSubmission, RejectedWithItsKindOfFault) {
+  const Submission& s = GetParam();
+  int rejectedAsRecorded = 0;
+  for (const Judged& j : judgeOnEveryTest(s)) {
+    rejectedAsRecorded += asRecorded(s, j);
+    // What only the statement's rules reject, clearjudge accepts wherever it is run.
+    if (std::string(s.verdict) == kOk) {
+      EXPECT_EQ(j.verdict, kOk) << j.test;
+    }
+  }
+  EXPECT_GE(rejectedAsRecorded, 1);
+}
+
+class AcceptedSubmission : public testing::TestWithParam<Submission> {};
+
+TEST_P(AcceptedSubmission, AcceptedOnEveryTest) {
+  const Submission& s = GetParam();
+  for (const Judged& j : judgeOnEveryTest(s)) {
+    EXPECT_TRUE(asRecorded(s, j)) << j.test << ": " << j.verdict << j.testlib.err;
+  }
 }
 
 std::string submissionName(const testing::TestParamInfo<Submission>& info) {
@@ -90,7 +144,9 @@ std::string submissionName(const testing::TestParamInfo<Submission>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Submissions, WrongSubmission, testing::ValuesIn(kSubmissions),
+INSTANTIATE_TEST_SUITE_P(Submissions, WrongSubmission, testing::ValuesIn(kWrongAnswers),
+                         submissionName);
+INSTANTIATE_TEST_SUITE_P(Submissions, AcceptedSubmission, testing::ValuesIn(kAccepted),
                          submissionName);
 
 }  // namespace

@@ -1,0 +1,130 @@
+#include "reasons.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace checker::reasons {
+
+namespace {
+
+// A reason of the length that snprintf returned for it.
+Reason& measured(Reason& reason, int length) {
+  reason.length = length < 0 ? 0 : static_cast<std::size_t>(length);
+  return reason;
+}
+
+const char* fieldName(Field field) {
+  switch (field) {
+    case Field::kPayer:
+      return "payer";
+    case Field::kPayee:
+      return "payee";
+    case Field::kAmount:
+      break;
+  }
+  return "amount";
+}
+
+// A token in quotes, cut to kQuotedTokenMax bytes.
+struct Quoted {
+  char text[kQuotedTokenMax + 3];
+  explicit Quoted(const char* token) {
+    std::snprintf(text, sizeof text, "'%.*s'", static_cast<int>(kQuotedTokenMax), token);
+  }
+};
+
+}  // namespace
+
+Decimal::Decimal(std::int64_t value) {
+  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+}
+
+Reason noAnswer(int error) {
+  // The system's own words, cut where they would not fit.
+  Reason r;
+  return measured(r,
+                  std::snprintf(r.text, sizeof r.text, "no answer: %.39s", std::strerror(error)));
+}
+
+Reason ownStreamAnswer() {
+  Reason r;
+  return measured(
+      r, std::snprintf(r.text, sizeof r.text, "the answer is the checker's own output; not read"));
+}
+
+Reason noCount() {
+  Reason r;
+  return measured(
+      r, std::snprintf(r.text, sizeof r.text, "the answer ends before its transfer count"));
+}
+
+Reason countNotANumber(const char* token) {
+  Reason r;
+  return measured(r, std::snprintf(r.text, sizeof r.text, "the transfer count %s is not a number",
+                                   Quoted(token).text));
+}
+
+Reason countOutOfRange(const char* token, bool below) {
+  Reason r;
+  return measured(r, std::snprintf(r.text, sizeof r.text, "the transfer count %s is %s",
+                                   Quoted(token).text, below ? "below 0" : "too large"));
+}
+
+Reason transferMissing(std::int32_t ordinal, std::int32_t count, int stored) {
+  Reason r;
+  return measured(r, std::snprintf(r.text, sizeof r.text, "transfer %d of %d is %s", ordinal, count,
+                                   stored == 0 ? "missing" : "cut short"));
+}
+
+Reason transferNotANumber(std::int32_t ordinal, const char* token) {
+  Reason r;
+  return measured(r, std::snprintf(r.text, sizeof r.text, "transfer %d: not a number: %s", ordinal,
+                                   Quoted(token).text));
+}
+
+Reason notABank(std::int32_t ordinal, Field field, const char* bank) {
+  Reason r;
+  return measured(r, std::snprintf(r.text, sizeof r.text, "transfer %d: unknown %s %s", ordinal,
+                                   fieldName(field), Quoted(bank).text));
+}
+
+Reason amountOutOfRange(std::int32_t ordinal, const char* amount, bool below) {
+  Reason r;
+  return measured(r, std::snprintf(r.text, sizeof r.text, "transfer %d pays %s: %s", ordinal,
+                                   Quoted(amount).text, below ? "below 1" : "too large"));
+}
+
+Reason unsettled(std::int32_t bank, std::int64_t debit, std::int64_t credit) {
+  // The side that pays first; a rest below 0 is money beyond the bank's due.
+  Reason r;
+  const auto ll = [](std::int64_t v) { return static_cast<long long>(v); };
+  if (debit > 0) {
+    return measured(
+        r, std::snprintf(r.text, sizeof r.text, "bank %d has %lld left to pay", bank, ll(debit)));
+  }
+  if (debit < 0) {
+    return measured(
+        r, std::snprintf(r.text, sizeof r.text, "bank %d paid %lld too much", bank, ll(-debit)));
+  }
+  if (credit > 0) {
+    return measured(r, std::snprintf(r.text, sizeof r.text, "bank %d has %lld left to receive",
+                                     bank, ll(credit)));
+  }
+  return measured(
+      r, std::snprintf(r.text, sizeof r.text, "bank %d received %lld too much", bank, ll(-credit)));
+}
+
+Reason extraOutput(const char* token) {
+  Reason r;
+  return measured(r, std::snprintf(r.text, sizeof r.text, "extra output after the transfers: %s",
+                                   Quoted(token).text));
+}
+
+Reason settled(std::int32_t bankCount) {
+  Reason r;
+  return measured(r,
+                  std::snprintf(r.text, sizeof r.text, "every account of the %d banks is settled",
+                                bankCount < 0 ? 0 : bankCount));
+}
+
+}  // namespace checker::reasons
