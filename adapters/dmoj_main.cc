@@ -17,7 +17,6 @@
 #include "file_io.h"
 #include "judge_files.h"
 #include "message.h"
-#include "platform.h"
 #include "program_start.h"
 
 namespace {

@@ -15,6 +15,8 @@ Writes into DIR, replacing what an earlier run left there:
                      .timelimit (read by DOMjudge), the statement in its standard-stream form,
                      data/sample and data/secret, the validators and submissions as sources
   bankclearing.zip   the same folder as a zip archive, its files at the top level
+  2025-09/bankclearing/, 2025-09/bankclearing.zip
+                     the same package in the format's 2025-09 version, and its zip
   cms/bankclearing/  the CMS task folder (Italian YAML format) over the same tests, with the
                      statement's CMS form as a PDF, the static checker program and the
                      reference solution as CMS takes a submission (--cms-solution)
@@ -43,7 +45,9 @@ import tempfile
 import time
 import zipfile
 
+sys.dont_write_bytecode = True  # the build leaves no __pycache__ in the source tree
 import dmoj_problem
+import package_2025_09
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "cmake"))
@@ -306,21 +310,26 @@ def main():
     package = os.path.join(args.out, PACKAGE_NAME)
     archive = package + ".zip"
     cms = os.path.join(args.out, "cms", PACKAGE_NAME)
+    package_2025_09_root = os.path.join(args.out, package_2025_09.VERSION, PACKAGE_NAME)
+    archive_2025_09 = package_2025_09_root + ".zip"
     dmoj = os.path.join(args.out, "dmoj", dmoj_problem.PROBLEM_CODE)
     dmoj_broken = os.path.join(args.suite_out, "dmoj", dmoj_problem.BROKEN_PROBLEM_CODE)
     dmoj_link = os.path.join(args.suite_out, "dmoj", dmoj_problem.PROBLEM_CODE)
-    for old in (package, cms, dmoj, dmoj_broken):
+    for old in (package, cms, package_2025_09_root, dmoj, dmoj_broken):
         shutil.rmtree(old, ignore_errors=True)
     if os.path.lexists(dmoj_link):
         os.remove(dmoj_link)
-    if os.path.exists(archive):
-        os.remove(archive)
+    for old in (archive, archive_2025_09):
+        if os.path.exists(old):
+            os.remove(old)
     os.makedirs(args.out, exist_ok=True)
 
     with tempfile.TemporaryDirectory(dir=args.out) as scratch:
         tests = make_tests(args.testmaker, scratch)
         build_problem_package(package, args, tests)
         write_zip(package, archive, epoch)
+        package_2025_09.build_package(package, package_2025_09_root, TIME_LIMIT)
+        write_zip(package_2025_09_root, archive_2025_09, epoch)
         build_cms_task(cms, args, tests, scratch, epoch)
         build_dmoj_problems(dmoj, dmoj_broken, args, tests)
     os.symlink(os.path.relpath(dmoj, os.path.dirname(dmoj_link)), dmoj_link)

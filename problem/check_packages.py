@@ -4,19 +4,23 @@
 Usage: check_packages.py --packages DIR --work DIR [--cxx COMPILER] [--rebuilt DIR]
                          [--suites DIR] CHECK
 
-DIR holds what assemble.py wrote (bankclearing/, bankclearing.zip, cms/bankclearing/,
-dmoj/bankclearing/), and the --suites DIR its problems for DMOJ's test suite. The
-programs of the problem package are compiled from the package's own sources the way a judge
-compiles them (every .cc file of a program's folder together, no build system) into the work
-folder by the check `compile`, which the other checks need first. Each program then runs in a
-fresh temporary folder. The checks:
+DIR holds what assemble.py wrote (bankclearing/, bankclearing.zip, 2025-09/bankclearing/,
+2025-09/bankclearing.zip, cms/bankclearing/, dmoj/bankclearing/), and the --suites DIR its
+problems for DMOJ's test suite. The programs of the problem package are compiled from the
+package's own sources the way a judge compiles them (every .cc file of a program's folder
+together, no build system) into the work folder by the check `compile`, which the other checks
+need first. Each program then runs in a fresh temporary folder. The checks:
 
   compile       every program of the package compiles with -O2 -std=gnu++20 (the output
-                validator also with -std=gnu++23, as problemtools compiles it), the CMS
-                task's reference solution with the command of CMS's "C++20 / g++", and the
-                DMOJ folder's checker with -O2 -std=c++20, as DMOJ's judge compiles it
+                validator also with -std=gnu++23, as problemtools compiles it), the
+                validators of the 2025-09 package with -std=gnu++23, as BAPCtools compiles
+                them, the CMS task's reference solution with the command of CMS's
+                "C++20 / g++", and the DMOJ folder's checker with -O2 -std=c++20, as DMOJ's
+                judge compiles it
   tree          the package's layout, problem.yaml, its statement in the standard-stream
                 form, and the zip holding the same files, each with the build's time stamp
+  tree-2025-09  the 2025-09 package's layout and problem.yaml, its files those of the legacy
+                package, and its zip holding the same files, each with the build's time stamp
   inputs        the input validator accepts every test
   answers       the output validator accepts every jury answer
   submissions   each accepted submission is accepted on every test; each wrong answer is
@@ -52,6 +56,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "cmake"))
 from source_date import source_date_epoch  # noqa: E402
 
 PACKAGE = "bankclearing"
+PACKAGE_2025_09 = os.path.join("2025-09", PACKAGE)
 SKIPPED = 77  # the exit status of a check that cannot run here, which ctest reports as skipped
 ACCEPTED = 42
 REJECTED = 43
@@ -91,6 +96,19 @@ def programs(package):
     return found
 
 
+def programs_2025_09(package):
+    """(name, source folder or file) of the validators the judge compiles from the 2025-09
+    package, whose programs are otherwise the legacy package's."""
+    found = [("2025-09-input-validator-" + f, os.path.join(package, "input_validators", f))
+             for f in listing(os.path.join(package, "input_validators"))]
+    found.append(("2025-09-output-validator", os.path.join(package, "output_validator")))
+    return found
+
+
+def package_2025_09(package):
+    return os.path.join(os.path.dirname(package), PACKAGE_2025_09)
+
+
 def sources(path):
     if os.path.isdir(path):
         return [os.path.join(path, f) for f in listing(path) if f.endswith(".cc")]
@@ -113,6 +131,8 @@ def compile_all(args, package):
                  ["-O2", "-std=c++20"]))
     jobs.append((None, sources(os.path.join(package, "output_validators", "clearjudge")),
                  ["-O2", "-std=gnu++23", "-static"]))
+    jobs += [(binary(args.work, name), sources(path), ["-O2", "-std=gnu++23", "-static"])
+             for name, path in programs_2025_09(package_2025_09(package))]
     jobs.append((binary(args.work, "cms-solution"),
                  [os.path.join(cms_task(package), "sol", CMS_SUBMISSION)], CMS_COMPILE))
     os.makedirs(args.work, exist_ok=True)
@@ -187,17 +207,60 @@ def check_tree(args, package):
            if f.endswith(".cc")], "no output validator source")
     check(listing(os.path.join(package, "submissions")) == ["accepted", "wrong_answer"],
           "submissions/ folders")
+    check_zip(package)
+
+
+def files_under(root):
+    return sorted(os.path.relpath(os.path.join(d, f), root).replace(os.sep, "/")
+                  for d, _, files in os.walk(root) for f in files)
+
+
+def check_zip(package):
+    """The package's zip holds the folder's files, with their bytes, at its top level, each with
+    the build's time stamp."""
     # A zip time stamp lies in 1980 or later and counts seconds in twos.
     stamp = time.gmtime(max(source_date_epoch(HERE), 315532800) // 2 * 2)[:6]
     with zipfile.ZipFile(package + ".zip") as archive:
         check(all(entry.date_time == stamp for entry in archive.infolist()),
               "zip: a time stamp other than the build's, %s" % (stamp,))
         names = sorted(archive.namelist())
-        on_disk = sorted(os.path.relpath(os.path.join(d, f), package).replace(os.sep, "/")
-                         for d, _, files in os.walk(package) for f in files)
-        check(names == on_disk, "the zip does not list the folder's files")
+        check(names == files_under(package), "%s.zip does not list the folder's files" % package)
         for name in names:
             check(archive.read(name) == read(os.path.join(package, name)), "zip: %s differs" % name)
+
+
+def check_tree_2025_09(args, package):
+    newer = package_2025_09(package)
+    check(listing(newer) == ["data", "input_validators", "output_validator", "problem.yaml",
+                              "statement", "submissions"],
+          "2025-09: unexpected top level: %s" % listing(newer))
+    configuration = os.path.join(newer, "problem.yaml")
+    fields, legacy = yaml_fields(configuration), yaml_fields(os.path.join(package, "problem.yaml"))
+    check(fields.get("problem_format_version") == "2025-09", "2025-09: problem_format_version")
+    check(fields.get("type") == "pass-fail", "2025-09: type is not pass-fail")
+    check("validation" not in fields, "2025-09: validation is a key of the legacy version")
+    check(fields.get("limits.time_limit") and
+          float(fields["limits.time_limit"]) == float(read(os.path.join(package, ".timelimit"))),
+          "2025-09: limits.time_limit is not the legacy .timelimit")
+    for key in ("uuid", "name", "license", "rights_owner", "limits.memory", "limits.output"):
+        check(fields.get(key) and fields.get(key) == legacy.get(key),
+              "2025-09: %s is not the legacy package's" % key)
+    comment = read(configuration).decode("utf-8").splitlines()[0]
+    check(comment.startswith("#") and "2025-09" in comment and "legacy" not in comment,
+          "2025-09: the first comment does not name the version: %s" % comment)
+    validator = os.path.join(newer, "output_validator")
+    check(all(os.path.isfile(os.path.join(validator, f)) for f in listing(validator))
+          and [f for f in listing(validator) if f.endswith(".cc")],
+          "2025-09: output_validator/ does not hold one program's sources")
+    for old, new in (("data", "data"), ("input_validators", "input_validators"),
+                     ("output_validators/clearjudge", "output_validator"),
+                     ("problem_statement", "statement"), ("submissions", "submissions")):
+        first, second = os.path.join(package, old), os.path.join(newer, new)
+        check(files_under(first) == files_under(second) and
+              all(read(os.path.join(first, f)) == read(os.path.join(second, f))
+                  for f in files_under(first)),
+              "2025-09: %s/ does not hold the legacy %s/" % (new, old))
+    check_zip(newer)
 
 
 def run(command, stdin_path=None, cwd=None):
@@ -468,8 +531,8 @@ def check_dmoj_broken(args, checker, limits):
 
 def check_reproducible(args, package):
     packages = os.path.dirname(package)
-    for name in (PACKAGE, PACKAGE + ".zip", os.path.join("cms", PACKAGE),
-                 os.path.join("dmoj", dmoj_problem.PROBLEM_CODE)):
+    for name in (PACKAGE, PACKAGE + ".zip", PACKAGE_2025_09, PACKAGE_2025_09 + ".zip",
+                 os.path.join("cms", PACKAGE), os.path.join("dmoj", dmoj_problem.PROBLEM_CODE)):
         first, second = os.path.join(packages, name), os.path.join(args.rebuilt, name)
         if os.path.isfile(first):
             check(read(first) == read(second), "%s differs when built again" % name)
@@ -484,9 +547,9 @@ def check_reproducible(args, package):
                   "%s/%s differs when built again" % (name, f))
 
 
-CHECKS = {"compile": compile_all, "tree": check_tree, "inputs": check_inputs,
-          "answers": check_answers, "submissions": check_submissions, "cms": check_cms,
-          "reproducible": check_reproducible, "dmoj": check_dmoj}
+CHECKS = {"compile": compile_all, "tree": check_tree, "tree-2025-09": check_tree_2025_09,
+          "inputs": check_inputs, "answers": check_answers, "submissions": check_submissions,
+          "cms": check_cms, "reproducible": check_reproducible, "dmoj": check_dmoj}
 
 
 def main():

@@ -5,7 +5,8 @@ The pieces, each taken only when asked for (--pieces):
   single    every program as one source file: SINGLE_DIR/<program>.cc
   exe       the Windows programs: EXE_DIR/<program>.exe
   deb       the Debian package: the one DEB_DIR/*.deb
-  packages  the problem package's zip, PACKAGES_DIR/<name>.zip, the CMS task folder
+  packages  the problem package's zip, PACKAGES_DIR/<name>.zip, the zip of its 2025-09 version,
+            PACKAGES_DIR/2025-09/<name>.zip, as <name>-2025-09.zip, the CMS task folder
             PACKAGES_DIR/cms/<name>/ as <name>-cms.tar.gz and the DMOJ problem folder
             PACKAGES_DIR/dmoj/<name>/ as <name>-dmoj.tar.gz
 
@@ -98,9 +99,9 @@ def main():
     folders = []  # (source folder, name of its .tar.gz)
     missing = []  # (piece, what is missing)
 
-    def want(piece, path):
+    def want(piece, path, name=None):
         if path.is_file():
-            copies.append((path, path.name))
+            copies.append((path, name or path.name))
         else:
             missing.append((piece, path))
 
@@ -121,6 +122,8 @@ def main():
                      + ", ".join(deb.name for deb in debs))
     if "packages" in pieces:
         want("packages", args.packages_dir / f"{args.package_name}.zip")
+        want("packages", args.packages_dir / "2025-09" / f"{args.package_name}.zip",
+             f"{args.package_name}-2025-09.zip")
         cms = args.packages_dir / "cms" / args.package_name
         if (cms / "task.yaml").is_file():
             folders.append((cms, f"{args.package_name}-cms.tar.gz"))
