@@ -35,6 +35,9 @@ const char* kindOf(const struct stat& info) {
 [[gnu::format(printf, 2, 3)]] int failure(std::span<char> why, const char* format, ...) {
   std::va_list args;
   va_start(args, format);
+  // A false finding of clang-tidy 14's analyzer, which takes the list for uninitialized where it
+  // judges this function on its own.
+  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
   std::vsnprintf(why.data(), why.size(), format, args);
   va_end(args);
   return -1;
