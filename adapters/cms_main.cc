@@ -32,6 +32,15 @@ constexpr const char* kAdminMessage = "ADMIN_MESSAGE: ";
 
 constexpr const char* kUsage = "usage: clearjudge-cms <input> <correct_output> <contestant_output>";
 
+constexpr platform::ProgramHelp kHelp{
+    "clearjudge-cms",
+    "usage: clearjudge-cms <input> <correct_output> <contestant_output>\n"
+    "The checker of a CMS task: judges <contestant_output> against the test <input>;\n"
+    "<correct_output> must be there, but is never read. Writes the score, 1.0 or\n"
+    "0.0, on standard output and the verdict on standard error, exit status 0; on a\n"
+    "failure of the judge's side, one line on standard error and exit status 1.\n"
+    "Options:\n"};
+
 int fail(std::string_view message) {
   adapters::writeAll(STDERR_FILENO, "clearjudge-cms: " + adapters::oneLine(message) + "\n");
   return kExitFailure;
@@ -42,6 +51,9 @@ int fail(std::string_view message) {
 int main(int argc, char** argv) {
   const platform::ProgramStart start = platform::startProgram();
   if (!start.ready) return kExitFailure;
+  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitFailure)) {
+    return *answered;
+  }
   if (argc != 4) return fail(kUsage);
   const checker::Outcome outcome = adapters::judgeFiles({argv[1], argv[2], argv[3]});
   if (outcome.failed()) return fail(outcome.detail);

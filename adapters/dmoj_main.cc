@@ -29,6 +29,15 @@ constexpr int kExitFailure = 3;
 
 constexpr const char* kUsage = "usage: clearjudge-dmoj <input_file> <output_file> <answer_file>";
 
+constexpr platform::ProgramHelp kHelp{
+    "clearjudge-dmoj",
+    "usage: clearjudge-dmoj <input_file> <output_file> <answer_file>\n"
+    "A bridged checker of DMOJ's judge, of type testlib: judges the transfer list\n"
+    "<output_file> against the test <input_file>; <answer_file> must be there, but\n"
+    "is never read. Exit status 0 accepted, 1 wrong answer, 2 presentation error, 3\n"
+    "failure of the judge's side; the reason, the case's feedback, goes to standard\n"
+    "output with no line end. Options:\n"};
+
 // Who is at fault is decided here: an answer that cannot be read is a presentation error,
 // a valid answer that does not settle the accounts a wrong answer.
 int exitStatusOf(checker::Finding finding) {
@@ -60,7 +69,11 @@ int report(int status, std::string_view message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!platform::startProgram().ready) return kExitFailure;
+  const platform::ProgramStart start = platform::startProgram();
+  if (!start.ready) return kExitFailure;
+  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitFailure)) {
+    return *answered;
+  }
   if (argc != 4) return report(kExitFailure, kUsage);
   const checker::Outcome outcome = adapters::judgeFiles({argv[1], argv[3], argv[2]});
   return report(exitStatusOf(outcome.finding), outcome.detail);

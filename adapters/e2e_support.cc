@@ -172,10 +172,7 @@ std::string bigAnswer() {
   return answer;
 }
 
-bool haveXmlParser() { return !std::string(PYTHON3_PATH).empty(); }
-
-std::optional<std::string> parseXml(const std::string& path) {
-  if (!haveXmlParser()) return std::nullopt;
+std::string parseXml(const std::string& path) {
   const char* const script =
       "import sys, xml.etree.ElementTree as ET\n"
       "root = ET.parse(sys.argv[1]).getroot()\n"

@@ -83,13 +83,10 @@ testsupport::RunResult runRedirected(const Layout& layout, const std::string& so
 std::string bigTest();
 std::string bigAnswer();
 
-/// True when python3 is installed, so that parseXml can parse.
-bool haveXmlParser();
-
 /// The root element's tag, its "outcome" attribute and its text, one per line, as a real XML
-/// parser (Python's) reads the file at absolute `path`; nullopt when python3 is not installed.
-/// A document that does not parse fails the calling test.
-std::optional<std::string> parseXml(const std::string& path);
+/// parser (Python's, which the build requires) reads the file at absolute `path`. A document
+/// that does not parse fails the calling test.
+std::string parseXml(const std::string& path);
 
 }  // namespace adapters_e2e
 

@@ -27,6 +27,17 @@ constexpr int kExitFailure = 1;
 constexpr const char* kUsage =
     "usage: clearjudge-kattis <input> <answer> <feedback_dir> [arguments] < contestant_output";
 
+constexpr platform::ProgramHelp kHelp{
+    "clearjudge-kattis",
+    "usage: clearjudge-kattis <input> <answer> <feedback_dir> [arguments]\n"
+    "         < contestant_output\n"
+    "The output validator of a problem package: judges the transfer list on standard\n"
+    "input against the test <input>; <answer> must be there, but is never read, and\n"
+    "the arguments after <feedback_dir> are ignored. Exit status 42 when accepted,\n"
+    "43 when wrong, with the reasons in judgemessage.txt and teammessage.txt of\n"
+    "<feedback_dir>; 1, with one line on standard error, on a failure of the judge's\n"
+    "side. Options:\n"};
+
 int fail(std::string_view message) {
   adapters::writeAll(STDERR_FILENO, "clearjudge-kattis: " + adapters::oneLine(message) + "\n");
   return kExitFailure;
@@ -52,6 +63,9 @@ bool writeFeedback(const char* dir, std::string_view name, const std::string& li
 int main(int argc, char** argv) {
   const platform::ProgramStart start = platform::startProgram();
   if (!start.ready) return kExitFailure;
+  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitFailure)) {
+    return *answered;
+  }
   if (argc < 4 || argv[3][0] == '\0') return fail(kUsage);
   // The judge passes the contestant's output there: a closed one is the judge's fault, not an
   // empty answer.

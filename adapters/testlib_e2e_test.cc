@@ -90,11 +90,9 @@ void expectXmlResult(const std::string& path, const char* outcome, const std::st
   const std::string xml = readFile(path);
   EXPECT_EQ(xml.substr(0, kXmlHead.size()), kXmlHead);
   EXPECT_TRUE(xml.ends_with("</result>")) << xml;
-  if (const auto parsed = parseXml(path)) {
-    EXPECT_EQ(maskSystemErrors(*parsed),
-              maskSystemErrors("result\n" + std::string(outcome) + "\n" + message + "\n"))
-        << xml;
-  }
+  EXPECT_EQ(maskSystemErrors(parseXml(path)),
+            maskSystemErrors("result\n" + std::string(outcome) + "\n" + message + "\n"))
+      << xml;
 }
 
 TEST(TestlibAdapter, WritesAWellFormedXmlResultWithAppes) {
@@ -110,7 +108,6 @@ TEST(TestlibAdapter, WritesAWellFormedXmlResultWithAppes) {
     EXPECT_EQ(run.err, "");
     expectXmlResult(layout.absolute("result.xml"), report.xmlOutcome, c.detail);
   }
-  if (!haveXmlParser()) GTEST_SKIP() << "python3 is not installed: the XML was not parsed";
 }
 
 TEST(TestlibAdapter, EscapesAFailureAboutAPathFullOfMarkupInXml) {
@@ -121,7 +118,6 @@ TEST(TestlibAdapter, EscapesAFailureAboutAPathFullOfMarkupInXml) {
   EXPECT_EQ(run.status, 3);
   expectXmlResult(layout.absolute("result.xml"), "fail",
                   "../in/a&b<c>\"d.in: cannot open the test: No such file or directory");
-  if (!haveXmlParser()) GTEST_SKIP() << "python3 is not installed: the XML was not parsed";
 }
 
 TEST(TestlibAdapter, OutcomeFollowsTheContestantsSlotNotTheJurys) {

@@ -43,6 +43,15 @@ constexpr ResultForm kForms[] = {
 constexpr const char* kUsage =
     "usage: clearjudge-testlib <input> <output> <answer> [<result-file> [-appes]]";
 
+constexpr platform::ProgramHelp kHelp{
+    "clearjudge-testlib",
+    "usage: clearjudge-testlib <input> <output> <answer> [<result-file> [-appes]]\n"
+    "A checker by the common checker library's convention: judges the transfer list\n"
+    "<output> against the test <input>; <answer> must be there, but is never read.\n"
+    "Exit status 0 accepted, 1 wrong answer, 2 presentation error, 3 failure of the\n"
+    "judge's side; the line that says why goes to standard error, or into\n"
+    "<result-file> (as XML with -appes). Options:\n"};
+
 const ResultForm& formOf(Result result) { return kForms[static_cast<int>(result)]; }
 
 // Who is at fault is decided here: an answer that cannot be read is a presentation error,
@@ -94,6 +103,10 @@ int report(Result result, std::string_view message, const char* resultPath, bool
 int main(int argc, char** argv) {
   const platform::ProgramStart start = platform::startProgram();
   if (!start.ready) return formOf(Result::kFailure).exitStatus;
+  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp,
+                                                         formOf(Result::kFailure).exitStatus)) {
+    return *answered;
+  }
   const bool xml = argc == 6 && ::strcasecmp(argv[5], "-appes") == 0;
   if (argc < 4 || argc > 6 || (argc == 6 && !xml)) {
     return report(Result::kFailure, kUsage, nullptr, false);

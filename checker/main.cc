@@ -18,6 +18,16 @@ namespace {
 constexpr int kExitVerdict = 0;
 constexpr int kExitJudgeFailure = 2;
 
+constexpr platform::ProgramHelp kHelp{
+    "clearjudge",
+    "usage: clearjudge\n"
+    "Judges the answer bank.out to the test bank.inp, both in the current directory,\n"
+    "and writes one of three verdict lines into bank.err there: \"Cleaning OK!\",\n"
+    "\"Bank account not cleaned!\" or \"Ivalid bank number!\". Exit status 0 with a\n"
+    "verdict; 2, with one line on standard error, when the judge's side is at fault\n"
+    "(bank.err then holds no verdict). Arguments are ignored, but for one of these\n"
+    "alone:\n"};
+
 checker::AccountTables accounts;
 
 int fail(const char* message) {
@@ -33,9 +43,12 @@ int failErrno(const char* what, int error) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   const platform::ProgramStart start = platform::startProgram();
   if (!start.ready) return kExitJudgeFailure;
+  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitJudgeFailure)) {
+    return *answered;
+  }
   // All three are opened before anything is read, so that a verdict left by an earlier run
   // is gone even when this run fails.
   const int testFd = checker::openInput("bank.inp");

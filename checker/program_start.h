@@ -8,13 +8,19 @@
 // each closed one of descriptors 0, 1 and 2 is given the null device, which reads as empty and
 // takes every byte written.
 //
-// Options that every program answers alike (such as --help and --version) are handled by main
-// right after startProgram() has succeeded and before any file is opened: the standard streams
-// are then safe to write, and nothing of the program's own work has begun.
+// The options that every program answers alike, --help and --version, are handled by main
+// right after startProgram() has succeeded (answerCommonOption) and before any file is opened:
+// the standard streams are then safe to write, and nothing of the program's own work has begun.
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "kit_version.h"
 #include "platform.h"
 
 namespace platform {
@@ -59,6 +65,49 @@ struct ProgramStart {
   useBinaryStandardStreams();
   start.ready = true;
   return start;
+}
+
+/// What a program says of itself when asked with --help: `name`, the program's own name (not
+/// argv[0], which may be a path), and `help`, its usage lines and what it does, each line
+/// ending in a line end, under 80 columns.
+struct ProgramHelp {
+  const char* name;
+  const char* help;
+};
+
+/// Answers the options that every program of the kit takes alike, when one of them is the
+/// only argument: "--help" writes the help, then these two options and the manual page to
+/// read; "--version" writes "NAME VERSION" and a line end. Both go to standard output, and
+/// nothing else is done (no file is opened). Returns the status
+/// that main is then to return: 0, or `failureStatus` with a line on standard error when
+/// standard output cannot be written. Returns no value for any other arguments, which are the
+/// program's own (or ignored, as it always ignored them). Called right after startProgram().
+[[nodiscard]] inline std::optional<int> answerCommonOption(int argc, char** argv,
+                                                           const ProgramHelp& program,
+                                                           int failureStatus) {
+  if (argc != 2) return std::nullopt;
+  const std::string_view option = argv[1];
+  std::string text;
+  if (option == "--help") {
+    text = std::string(program.help) + "  --help     print this help and exit\n" +
+           "  --version  print the version and exit\n" + "The manual: man " + program.name +
+           "\n";
+  } else if (option == "--version") {
+    text = std::string(program.name) + " " + kKitVersion + "\n";
+  } else {
+    return std::nullopt;
+  }
+  for (std::string_view left = text; !left.empty();) {
+    const std::ptrdiff_t written = writeSome(STDOUT_FILENO, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      std::fprintf(stderr, "%s: standard output: %s\n", program.name,
+                   std::strerror(written < 0 ? errno : EIO));
+      return failureStatus;
+    }
+    left.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
 }
 
 }  // namespace platform

@@ -10,11 +10,12 @@ quoted #include that names a file of the project (looked up beside the including
 beside each given source, then at the root) is replaced by that header's text the first time
 it appears and dropped after that, so every header is inlined once, before its first use.
 Angle-bracket includes are kept where they are. Each inlined file starts with a marker line
-such as /* ---- checker/judge.cc ---- */. The output depends on nothing but the sources and
-their order: the same commit always gives the same bytes. Each --define MACRO (or MACRO=VALUE)
-becomes a #define line after the file's first lines, ahead of every source, so that one
-program's sources make a second form of it (its default changed) in a file of its own, never
-a copy kept by hand. With --depfile, a Makefile-style
+such as /* ---- checker/judge.cc ---- */. The file's first lines stop a compilation as older
+C++ than C++20 at once, with a message that says so. The output depends on nothing but the
+sources and their order: the same commit always gives the same bytes. Each --define MACRO (or
+MACRO=VALUE) becomes a #define line after the file's first lines, ahead of every source, so
+that one program's sources make a second form of it (its default changed) in a file of its
+own, never a copy kept by hand. With --depfile, a Makefile-style
 list of every file read is written there, so that a build rebuilds the output when one changes.
 """
 
@@ -102,7 +103,15 @@ def main():
         "// %s as one source file, made from the kit's sources by dist/amalgamate.py.\n"
         "// Compile with a C++20 compiler, e.g. g++ -std=c++20 -O2 -o %s %s\n"
         "// Generated: edit the sources it is made from, not this file.\n"
-        % (name, os.path.splitext(file_name)[0], file_name))
+        "\n"
+        "// Older C++ stops here, before the errors it would give further on. A #error lets the\n"
+        "// compilation go on; a header that is not there ends it.\n"
+        "#if __cplusplus < 202002L\n"
+        "#error \"%s is C++20: compile it with -std=c++20 or -std=gnu++20 (g++ or clang; "
+        "MSVC is not supported)\"\n"
+        "#include <stop-compiling-this-file-needs-cxx20>\n"
+        "#endif\n"
+        % (name, os.path.splitext(file_name)[0], file_name, file_name))
     for define in args.define:
         macro, _, value = define.partition("=")
         amalgamation.lines.append("#define %s %s\n" % (macro, value or "1"))

@@ -3,10 +3,18 @@
 # every end-to-end driver built here on the .exe files, through wine64 (KIT_PROGRAM_DIR,
 # KIT_PROGRAM_SUFFIX, KIT_LAUNCHER, WINEPREFIX), and checks that they need no DLL beyond the
 # system's. `cmake --build --preset test-windows` builds all that (target windows-e2e).
-find_program(KIT_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
-find_program(KIT_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH
-             REQUIRED)
-find_program(KIT_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
+# The tools are looked for at the top (kit_find_windows_test_tools); without one of them, every
+# driver and the check of the imports stand as skipped tests that name its package.
+if(KIT_WINDOWS_TOOLS_MISSING)
+  list(GET KIT_WINDOWS_TOOLS_MISSING 0 tool)
+  list(GET KIT_WINDOWS_TOOLS_MISSING 1 package)
+  kit_report_missing_tool(${tool} ${package} "the Windows tests")
+  add_custom_target(windows-e2e)
+  foreach(test IN LISTS kit_e2e_tests ITEMS system-dlls-only)
+    kit_missing_tool_test(windows.${test} ${tool} ${package} LABELS windows)
+  endforeach()
+  return()
+endif()
 
 set(windows_build ${PROJECT_SOURCE_DIR}/build/windows)
 include(ExternalProject)

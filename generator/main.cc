@@ -19,13 +19,25 @@ constexpr const char* kOutputName = "bank.in6";
 constexpr int kExitSuccess = 0;
 constexpr int kExitWriteFailed = 2;
 
+constexpr platform::ProgramHelp kHelp{
+    "gridmaker",
+    "usage: gridmaker\n"
+    "Writes a test of 2500 banks, a 50x50 grid whose rows and columns are closed\n"
+    "cycles of debts with random amounts seeded by the clock, into bank.in6 in the\n"
+    "current directory. Exit status 0 once it is written; 2, with one line on\n"
+    "standard error, when it cannot be. Arguments are ignored, but for one of these\n"
+    "alone:\n"};
+
 std::array<char, generator::kMaxGridTestBytes> buffer;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   const platform::ProgramStart start = platform::startProgram();
   if (!start.ready) return kExitWriteFailed;
+  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitWriteFailed)) {
+    return *answered;
+  }
   generator::RandomSource random;
   // The seed is the calendar time in whole seconds, of which the state keeps the low 32 bits.
   random.seed(static_cast<uint32_t>(std::time(nullptr)));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_temp_dir.h"
+#include "testsupport/system_error.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ TEST(Clearsolve, FailsWithOneLineAndNoAnswer) {
     std::vector<std::string> args;
     const char* test;  // on stdin, or with --files in bank.inp; null: none
     const char* err;
+    bool answerIsADirectory = false;  // with --files, a directory named bank.out
   };
   const Case kCases[] = {
       {"test at fault",
@@ -85,6 +88,11 @@ TEST(Clearsolve, FailsWithOneLineAndNoAnswer) {
        nullptr,
        "clearsolve: bank.inp: cannot open: No such file or "
        "directory\n"},
+      {"bank.out a directory",
+       {"--files"},
+       "3\n1 2 5\n0 0 0\n",
+       "clearsolve: bank.out: cannot create: Is a directory\n",
+       true},
       {"unknown argument", {"--file"}, "1\n0 0 0\n", "clearsolve: usage: clearsolve [--files]\n"},
   };
   for (const Case& c : kCases) {
@@ -93,12 +101,15 @@ TEST(Clearsolve, FailsWithOneLineAndNoAnswer) {
     const bool files = !c.args.empty() && c.args[0] == "--files";
     const std::string test = c.test != nullptr ? c.test : "";
     if (files && c.test != nullptr) testsupport::writeFile(dir.path() + "/bank.inp", test);
+    if (c.answerIsADirectory) std::filesystem::create_directory(dir.path() + "/bank.out");
     const testsupport::RunResult run =
         testsupport::runProgram(kClearsolve, c.args, dir.path(), files ? nullptr : &test);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_FALSE(testsupport::fileExists(dir.path() + "/bank.out"));
+    EXPECT_EQ(testsupport::maskSystemErrors(run.err), testsupport::maskSystemErrors(c.err));
+    if (!c.answerIsADirectory) {
+      EXPECT_FALSE(testsupport::fileExists(dir.path() + "/bank.out"));
+    }
   }
 }
 

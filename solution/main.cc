@@ -22,6 +22,15 @@ namespace {
 constexpr int kExitSolved = 0;
 constexpr int kExitFailure = 2;
 
+constexpr platform::ProgramHelp kHelp{
+    "clearsolve",
+    "usage: clearsolve [--files]\n"
+    "The task's reference solution: reads a test on standard input and writes the\n"
+    "transfers that settle it on standard output; with --files, reads bank.inp and\n"
+    "writes bank.out in the current directory. Exit status 0 once the answer is\n"
+    "written; 2, with one line on standard error, otherwise. Options:\n"
+    "  --files    read bank.inp and write bank.out\n"};
+
 #ifdef CLEARSOLVE_FILES_BY_DEFAULT
 constexpr bool kFilesByDefault = true;
 #else
@@ -38,6 +47,9 @@ int fail(const char* what, const char* why) {
 int main(int argc, char** argv) {
   const platform::ProgramStart start = platform::startProgram();
   if (!start.ready) return kExitFailure;
+  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitFailure)) {
+    return *answered;
+  }
   const bool files =
       argc == 1 ? kFilesByDefault : argc == 2 && std::string_view(argv[1]) == "--files";
   if (argc > 1 && !files) return fail("usage: clearsolve [--files]", "");

@@ -1,6 +1,8 @@
 // Runs the built testmaker as the package build does and takes its test set as a judge's tools
 // take it: the same bytes on every run and every build, every test accepted by the validator,
-// every answer accepted by the checker and the reference solution's own.
+// every answer accepted by the checker and the reference solution's own. Then runs it over
+// what an organiser may have in the output folder: it replaces its own files of an earlier run,
+// and refuses, changing nothing, anything else.
 
 #include <gtest/gtest.h>
 
@@ -22,26 +24,56 @@ const std::string kTestvalidate = testsupport::programUnderTest(TESTVALIDATE_PAT
 const std::string kClearsolve = testsupport::programUnderTest(CLEARSOLVE_PATH);
 const std::string kClearjudge = testsupport::programUnderTest(CLEARJUDGE_PATH);
 
-// Every file under `dir`, by its path relative to it.
+namespace fs = std::filesystem;
+
+// The manifest that testmaker leaves beside the set: a header line, then the lines of the
+// pinned digests of what it wrote.
+constexpr const char* kManifest = ".testmaker-manifest";
+constexpr const char* kManifestHeader =
+    "# testmaker: the files it wrote here (path, size, FNV-1a hash of the bytes)\n";
+
+// Every file under `dir`, by its path relative to it, the manifest left out.
 using Files = std::map<std::string, std::string>;
 
 Files filesUnder(const std::string& dir) {
   Files files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
-    files[std::filesystem::relative(entry.path(), dir).string()] =
-        testsupport::readFile(entry.path().string());
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string path = fs::relative(entry.path(), dir).generic_string();
+    if (!entry.is_regular_file() || path == kManifest) continue;
+    files[path] = testsupport::readFile(entry.path().string());
   }
   return files;
+}
+
+// Everything under `dir` as it stands: each path with its type and, for a file, its bytes and,
+// for a link, its target. Links are not followed.
+Files treeUnder(const std::string& dir) {
+  Files tree;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string path = fs::relative(entry.path(), dir).generic_string();
+    if (entry.is_symlink()) {
+      tree[path] = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      tree[path] = "folder";
+    } else {
+      tree[path] = "file " + testsupport::readFile(entry.path().string());
+    }
+  }
+  return tree;
+}
+
+// Runs testmaker in `dir` with `args`, and expects it to succeed silently.
+void make(const std::string& dir, const std::vector<std::string>& args) {
+  const testsupport::RunResult run = testsupport::runProgram(kTestmaker, args, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
 }
 
 // The set as testmaker writes it into a fresh directory.
 Files madeSet() {
   testsupport::ScopedTempDir dir;
-  const testsupport::RunResult run = testsupport::runProgram(kTestmaker, {"set"}, dir.path());
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "");
+  make(dir.path(), {"set"});
   return filesUnder(dir.path() + "/set");
 }
 
@@ -73,6 +105,11 @@ TEST(Testmaker, WritesTheSetPinnedForTheCommit) {
       << "the set as made now:\n"
       << digests(set);
   EXPECT_EQ(madeSet(), set) << "a second run made other bytes";
+  // The manifest is not among the pinned files: its lines are their digests.
+  testsupport::ScopedTempDir dir;
+  make(dir.path(), {"set"});
+  EXPECT_EQ(testsupport::readFile(dir.path() + "/set/" + kManifest),
+            kManifestHeader + testsupport::readFile(TESTDATA_DIR "/test-set.digests"));
   std::size_t total = 0;
   for (const auto& [path, bytes] : set) {
     EXPECT_EQ(bytes.find('\r'), std::string::npos) << path << " holds a CR";
@@ -113,36 +150,208 @@ TEST(Testmaker, EveryTestIsValidAndItsAnswerAccepted) {
   }
 }
 
-TEST(Testmaker, ReplacesTheFilesOfAnEarlierRun) {
+// What may stand in the output folder "set" before a run, made in the directory `dir`.
+using FolderSetup = void (*)(const std::string& dir);
+
+// An earlier run of testmaker into `dir`/set.
+void earlierRun(const std::string& dir) { make(dir, {"set"}); }
+
+TEST(Testmaker, WritesOverNothingButItsOwnFiles) {
+  struct Case {
+    const char* name;
+    FolderSetup setup;
+  };
+  const Case kCases[] = {
+      {"no folder", [](const std::string&) {}},
+      {"an empty folder", [](const std::string& dir) { fs::create_directory(dir + "/set"); }},
+      {"an earlier run", earlierRun},
+      {"an earlier run whose tests the organiser removed",
+       [](const std::string& dir) {
+         earlierRun(dir);
+         fs::remove_all(dir + "/set/secret");
+       }},
+      // A file that an earlier version of the set had, and this one has not, is removed.
+      {"an earlier run with a test this set has not",
+       [](const std::string& dir) {
+         fs::create_directories(dir + "/set/secret");
+         testsupport::writeFile(dir + "/set/secret/99-old.in", "1\n0 0 0\n");
+         testsupport::writeFile(dir + "/set/" + kManifest,
+                                kManifestHeader + digests({{"secret/99-old.in", "1\n0 0 0\n"}}));
+       }},
+      {"the set's own names without a manifest, stale",
+       [](const std::string& dir) {
+         fs::create_directories(dir + "/set/secret");
+         testsupport::writeFile(dir + "/set/secret/01-grid-seed-1.in", "stale");
+         testsupport::writeFile(dir + "/set/secret/01-grid-seed-1.ans", "stale");
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScopedTempDir dir;
+    c.setup(dir.path());
+    make(dir.path(), {"set"});
+    EXPECT_EQ(filesUnder(dir.path() + "/set"), theSet());
+    EXPECT_FALSE(testsupport::fileExists(dir.path() + "/set/.testmaker-staging"));
+  }
+}
+
+TEST(Testmaker, RefusesAFolderWithFilesNotItsOwnAndChangesNothing) {
+  struct Case {
+    const char* name;
+    FolderSetup setup;
+    const char* err;  // after "testmaker: set/"
+    // The Windows build sees a POSIX symbolic link as what it leads to.
+    bool linkOnPosix = false;
+  };
+  const Case kCases[] = {
+      {"a test of the organiser's beside an earlier run",
+       [](const std::string& dir) {
+         earlierRun(dir);
+         testsupport::writeFile(dir + "/set/secret/99-my-handmade.in", "1\n0 0 0\n");
+       },
+       "secret/99-my-handmade.in: is not a file that testmaker wrote"},
+      {"a test of the organiser's without a manifest",
+       [](const std::string& dir) {
+         fs::create_directories(dir + "/set/secret");
+         testsupport::writeFile(dir + "/set/secret/01-grid-seed-1.in", "stale");
+         testsupport::writeFile(dir + "/set/secret/99-my-handmade.in", "1\n0 0 0\n");
+       },
+       "secret/99-my-handmade.in: is not a file that testmaker wrote"},
+      {"a test of an earlier run edited by hand",
+       [](const std::string& dir) {
+         earlierRun(dir);
+         testsupport::writeFile(dir + "/set/sample/2-nothing-owed.ans", "1\n1 2 3\n");
+       },
+       "sample/2-nothing-owed.ans: has changed since testmaker wrote it"},
+      {"a file of another kind beside the groups",
+       [](const std::string& dir) {
+         earlierRun(dir);
+         testsupport::writeFile(dir + "/set/README", "my notes");
+       },
+       "README: is not a file that testmaker wrote"},
+      {"a folder in a group",
+       [](const std::string& dir) {
+         earlierRun(dir);
+         fs::create_directory(dir + "/set/secret/extra");
+       },
+       "secret/extra: is not a file that testmaker wrote"},
+      {"a link under a test's name, to a file of the organiser's",
+       [](const std::string& dir) {
+         fs::create_directories(dir + "/set/secret");
+         testsupport::writeFile(dir + "/mine.in", "mine");
+         fs::create_symlink("../../mine.in", dir + "/set/secret/01-grid-seed-1.in");
+       },
+       "secret/01-grid-seed-1.in: is a symbolic link", true},
+      {"a group that is a link to a folder of the organiser's",
+       [](const std::string& dir) {
+         fs::create_directories(dir + "/mine");
+         fs::create_directory(dir + "/set");
+         fs::create_directory_symlink("../mine", dir + "/set/secret");
+       },
+       "secret: is a symbolic link", true},
+      {"a group that is a file",
+       [](const std::string& dir) {
+         fs::create_directory(dir + "/set");
+         testsupport::writeFile(dir + "/set/sample", "");
+       },
+       "sample: is not a plain file"},
+      {"a manifest of another's",
+       [](const std::string& dir) {
+         earlierRun(dir);
+         testsupport::writeFile(dir + "/set/" + kManifest, "sample/1-example.in\n");
+       },
+       ".testmaker-manifest: is not a manifest that testmaker wrote"},
+      {"a manifest that names a file outside the groups",
+       [](const std::string& dir) {
+         fs::create_directories(dir + "/set/secret");
+         testsupport::writeFile(dir + "/mine.in", "mine");
+         testsupport::writeFile(dir + "/set/" + kManifest,
+                                std::string(kManifestHeader) +
+                                    "secret/../../mine.in 4 0123456789abcdef\n");
+       },
+       ".testmaker-manifest: is not a manifest that testmaker wrote"},
+      {"the working folder of a run cut short",
+       [](const std::string& dir) {
+         earlierRun(dir);
+         fs::create_directories(dir + "/set/.testmaker-staging/new");
+       },
+       ".testmaker-staging: is the working folder of a run of testmaker that was cut short; "
+       "remove it to write the set here"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.linkOnPosix && testsupport::underLauncher()) continue;
+    testsupport::ScopedTempDir dir;
+    c.setup(dir.path());
+    const Files before = treeUnder(dir.path());
+    const testsupport::RunResult run = testsupport::runProgram(kTestmaker, {"set"}, dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string("testmaker: set/") + c.err + "; the folder is left as it is\n");
+    EXPECT_EQ(treeUnder(dir.path()), before);
+  }
+}
+
+TEST(Testmaker, ReplacesAHardLinkedFileOfItsOwnWithoutWritingThroughIt) {
   testsupport::ScopedTempDir dir;
-  std::filesystem::create_directories(dir.path() + "/set/secret");
-  testsupport::writeFile(dir.path() + "/set/secret/99-old.in", "1\n0 0 0\n");
-  testsupport::writeFile(dir.path() + "/set/secret/99-old.ans", "0\n");
-  testsupport::writeFile(dir.path() + "/set/secret/01-grid-seed-1.in", "stale");
-  const testsupport::RunResult run = testsupport::runProgram(kTestmaker, {"set"}, dir.path());
-  EXPECT_EQ(run.status, 0) << run.err;
+  earlierRun(dir.path());
+  const std::string test = dir.path() + "/set/secret/01-grid-seed-1.in";
+  const std::string earlier = testsupport::readFile(test);
+  fs::create_hard_link(test, dir.path() + "/kept.in");
+  make(dir.path(), {"set"});
+  EXPECT_EQ(testsupport::readFile(dir.path() + "/kept.in"), earlier);
   EXPECT_EQ(filesUnder(dir.path() + "/set"), theSet());
+}
+
+// A write cut short (a full disk) leaves the folder as it was, or leaves none where there was
+// none, and the message gives the system's reason. Every file is limited to 1 MB, which the
+// largest tests exceed.
+TEST(Testmaker, AFailedWriteChangesNothing) {
+  if (testsupport::underLauncher()) GTEST_SKIP() << "file size limits are POSIX's";
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier run" : "into no folder");
+    testsupport::ScopedTempDir dir;
+    if (earlier) earlierRun(dir.path());
+    const Files before = treeUnder(dir.path());
+    const testsupport::RunResult run =
+        testsupport::runProgramWithFileSizeLimit(kTestmaker, {"set"}, dir.path(), 1 << 20);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("testmaker: set/secret/", 0), 0u) << run.err;
+    EXPECT_TRUE(run.err.ends_with(".in: cannot be written: File too large\n")) << run.err;
+    EXPECT_EQ(treeUnder(dir.path()), before);
+  }
 }
 
 TEST(Testmaker, FailsWithOneLine) {
   testsupport::ScopedTempDir dir;
   testsupport::writeFile(dir.path() + "/file", "");
+  // A name that Windows cannot have.
+  const bool lineEndInNames = !testsupport::underLauncher();
+  if (lineEndInNames) testsupport::writeFile(dir.path() + "/two\nlines", "");
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    const char* errStart;
+    const char* err;
   };
   const Case kCases[] = {
       {"no folder", {}, "testmaker: usage: testmaker OUTDIR\n"},
       {"two folders", {"a", "b"}, "testmaker: usage: testmaker OUTDIR\n"},
-      {"a file in the way", {"file"}, "testmaker: file/sample: "},
+      // Neither the current folder nor a folder named as an option.
+      {"an empty name", {""}, "testmaker: usage: testmaker OUTDIR\n"},
+      {"an option", {"-o"}, "testmaker: usage: testmaker OUTDIR\n"},
+      {"a long option", {"--out"}, "testmaker: usage: testmaker OUTDIR\n"},
+      {"a file in the way", {"file"},
+       "testmaker: file: is not a folder; the folder is left as it is\n"},
+      {"a file in the way with a line end in its name", {"two\nlines"},
+       "testmaker: two?lines: is not a folder; the folder is left as it is\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    if (!lineEndInNames && std::string(c.err).find('?') != std::string::npos) continue;
+    const Files before = treeUnder(dir.path());
     const testsupport::RunResult run = testsupport::runProgram(kTestmaker, c.args, dir.path());
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(treeUnder(dir.path()), before);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -41,11 +42,19 @@ void writeAll(int fd, const std::string& text) {
   }
 }
 
+// No limit on the size of the files that a program writes.
+constexpr long long kNoFileSizeLimit = -1;
+
 [[noreturn]] void runChild(int inFd, int outFd, int errFd, const std::string& workDir,
                            const std::string& program, char* const* argv,
-                           const std::string& chdirFailure, const std::string& execFailure) {
+                           const std::string& chdirFailure, const std::string& execFailure,
+                           long long fileSizeLimit) {
   setpgid(0, 0);
   if (dup2(inFd, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) _exit(127);
+  if (fileSizeLimit != kNoFileSizeLimit) {
+    const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) _exit(127);
+  }
   if (chdir(workDir.c_str()) != 0) {
     writeAll(2, chdirFailure);
     _exit(127);
@@ -70,11 +79,14 @@ bool waitUntil(pid_t pid, std::chrono::steady_clock::time_point deadline, int* w
 }
 
 // Runs the command line `argStrings` (argStrings[0] is the executable's path).
+// Standard input is `stdinBytes` when not null, else the file at `stdinPath`.
 RunResult run(std::vector<std::string> argStrings, const std::string& workDir,
-              const std::string* stdinBytes, int timeoutSeconds) {
+              const std::string* stdinBytes, int timeoutSeconds,
+              long long fileSizeLimit = kNoFileSizeLimit,
+              const std::string& stdinPath = "/dev/null") {
   const std::string program = argStrings.front();
   ScopedTempDir io;
-  const std::string inPath = stdinBytes != nullptr ? io.path() + "/stdin" : "/dev/null";
+  const std::string inPath = stdinBytes != nullptr ? io.path() + "/stdin" : stdinPath;
   const std::string outPath = io.path() + "/stdout";
   const std::string errPath = io.path() + "/stderr";
   if (stdinBytes != nullptr) writeFile(inPath, *stdinBytes);
@@ -91,7 +103,8 @@ RunResult run(std::vector<std::string> argStrings, const std::string& workDir,
   int errFd = openOrThrow(errPath, O_WRONLY | O_CREAT | O_TRUNC);
   pid_t pid = fork();
   if (pid == 0) {
-    runChild(inFd, outFd, errFd, workDir, program, argv.data(), chdirFailure, execFailure);
+    runChild(inFd, outFd, errFd, workDir, program, argv.data(), chdirFailure, execFailure,
+             fileSizeLimit);
   }
   close(inFd);
   close(outFd);
@@ -120,15 +133,33 @@ RunResult run(std::vector<std::string> argStrings, const std::string& workDir,
   return result;
 }
 
+// The command line that runs `program` with `args` through $KIT_LAUNCHER.
+std::vector<std::string> launched(const std::string& program,
+                                  const std::vector<std::string>& args) {
+  std::vector<std::string> command = launcher();
+  command.push_back(program);
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
+}
+
 }  // namespace
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& workDir, const std::string* stdinBytes,
                      int timeoutSeconds) {
-  std::vector<std::string> command = launcher();
-  command.push_back(program);
-  command.insert(command.end(), args.begin(), args.end());
-  return run(std::move(command), workDir, stdinBytes, timeoutSeconds);
+  return run(launched(program, args), workDir, stdinBytes, timeoutSeconds);
+}
+
+RunResult runProgramWithFileSizeLimit(const std::string& program,
+                                      const std::vector<std::string>& args,
+                                      const std::string& workDir, long long limitBytes) {
+  return run(launched(program, args), workDir, nullptr, 60, limitBytes);
+}
+
+RunResult runProgramWithStdinFrom(const std::string& program,
+                                  const std::vector<std::string>& args,
+                                  const std::string& workDir, const std::string& stdinPath) {
+  return run(launched(program, args), workDir, nullptr, 60, kNoFileSizeLimit, stdinPath);
 }
 
 RunResult runTool(const std::string& program, const std::vector<std::string>& args,

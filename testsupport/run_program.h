@@ -24,6 +24,19 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
                      const std::string& workDir, const std::string* stdinBytes = nullptr,
                      int timeoutSeconds = 60);
 
+/// Runs `program` as runProgram does, with every file it writes limited to `limitBytes`
+/// (RLIMIT_FSIZE) and SIGXFSZ ignored, so that a write past the limit fails with EFBIG as a
+/// write to a full disk fails. The files that take its stdout and stderr are limited too.
+RunResult runProgramWithFileSizeLimit(const std::string& program,
+                                      const std::vector<std::string>& args,
+                                      const std::string& workDir, long long limitBytes);
+
+/// Runs `program` as runProgram does, with standard input opened read-only on the file at
+/// `stdinPath` (which may be a directory, a pipe or a device) instead of given bytes.
+RunResult runProgramWithStdinFrom(const std::string& program,
+                                  const std::vector<std::string>& args,
+                                  const std::string& workDir, const std::string& stdinPath);
+
 /// Runs a tool of the machine that runs the tests (a shell, python3) as runProgram does, but
 /// never through $KIT_LAUNCHER.
 RunResult runTool(const std::string& program, const std::vector<std::string>& args,

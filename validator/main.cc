@@ -15,11 +15,22 @@ constexpr int kExitValid = 42;
 constexpr int kExitInvalid = 43;
 constexpr int kExitReadFailed = 2;
 
+constexpr platform::ProgramHelp kHelp{
+    "testvalidate",
+    "usage: testvalidate < TEST\n"
+    "The strict validator of the task's tests: exit status 42 when the test on\n"
+    "standard input keeps the layout and the limits of the statement, 43 with a\n"
+    "one-line reason on standard error when it does not, 2 when it cannot be read.\n"
+    "Arguments are ignored, but for one of these alone:\n"};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   const platform::ProgramStart start = platform::startProgram();
   if (!start.ready) return kExitReadFailed;
+  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitReadFailed)) {
+    return *answered;
+  }
   // A closed standard input is the caller's fault, not an empty test.
   if (start.inputWasClosed) {
     std::fprintf(stderr, "testvalidate: standard input: closed\n");

@@ -9,6 +9,7 @@
 #include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_temp_dir.h"
+#include "testsupport/system_error.h"
 
 namespace {
 
@@ -43,6 +44,19 @@ TEST(Testvalidate, ExitStatusAndReason) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
   }
+}
+
+// A test that cannot be read is neither valid nor invalid: the validator fails, with the
+// system's reason, and does not wait for more.
+TEST(Testvalidate, ADirectoryOnStdinIsAFailedRead) {
+  testsupport::ScopedTempDir dir;
+  const testsupport::RunResult run =
+      testsupport::runProgramWithStdinFrom(kTestvalidate, {}, dir.path(), dir.path());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(testsupport::maskSystemErrors(run.err),
+            testsupport::maskSystemErrors(
+                "testvalidate: standard input: read failed: Is a directory\n"));
 }
 
 }  // namespace

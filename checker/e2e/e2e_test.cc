@@ -30,6 +30,7 @@
 #include "testsupport/program_under_test.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_temp_dir.h"
+#include "testsupport/system_error.h"
 
 namespace {
 
@@ -288,5 +289,66 @@ TEST_P(TableTest, LeavesTheExpectedVerdict) {
 std::string tableName(const testing::TestParamInfo<TableCase>& param) { return param.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Table, TableTest, testing::ValuesIn(kTableCases), tableName);
+
+// Each opening that fails says why in its one line, compared whole: the file, what failed and
+// the system's reason, so that a reason taken from another call shows. Under a launcher the
+// system's text is the other C library's, and is masked.
+TEST(FailedOpening, SaysWhyInOneWholeLine) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& dir)> setUp;
+    const char* err;
+    bool posixOnly = false;     // links and the file modes that Windows does not have
+    bool deniedToRoot = false;  // a mode that root is not held to
+  };
+  const Case kCases[] = {
+      {"the test missing", [](const std::string& d) { put(d, "bank.out", "0\r\n"); },
+       "clearjudge: bank.inp: cannot open: No such file or directory\n"},
+      {"the test a link in a loop",
+       [](const std::string& d) {
+         ASSERT_EQ(symlink("bank.inp", (d + "/bank.inp").c_str()), 0);
+         put(d, "bank.out", "0\r\n");
+       },
+       "clearjudge: bank.inp: cannot open: Too many levels of symbolic links\n", true},
+      {"the test unreadable",
+       [](const std::string& d) {
+         put(d, "bank.inp", kOwes10);
+         ASSERT_EQ(chmod((d + "/bank.inp").c_str(), 0), 0);
+       },
+       "clearjudge: bank.inp: cannot open: Permission denied\n", true, true},
+      {"the test a directory", [](const std::string& d) { makeDir(d, "bank.inp"); },
+       "clearjudge: bank.inp: read failed at byte 0: Is a directory\n"},
+      {"the answer a directory",
+       [](const std::string& d) {
+         put(d, "bank.inp", kOwes10);
+         makeDir(d, "bank.out");
+       },
+       "clearjudge: bank.out: read failed at byte 0: Is a directory\n"},
+      // The verdict file is the first to be reported: a broken test is judged only where a
+      // verdict can go.
+      {"the verdict file a directory, the test missing",
+       [](const std::string& d) { makeDir(d, "bank.err"); },
+       "clearjudge: bank.err: is a directory; not removed to make way for the verdict\n"},
+      {"the verdict file in a folder that may not be written",
+       [](const std::string& d) {
+         put(d, "bank.inp", kOwes10);
+         ASSERT_EQ(chmod(d.c_str(), 0555), 0);
+       },
+       "clearjudge: bank.err: cannot create: Permission denied\n", true, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.posixOnly && testsupport::underLauncher()) continue;
+    if (c.deniedToRoot && geteuid() == 0) continue;
+    ScopedTempDir dir;
+    c.setUp(dir.path());
+    if (testing::Test::HasFatalFailure()) return;
+    const RunResult result = judge(dir.path());
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(testsupport::maskSystemErrors(result.err), testsupport::maskSystemErrors(c.err));
+  }
+}
 
 }  // namespace
