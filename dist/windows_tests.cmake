@@ -29,11 +29,17 @@ ExternalProject_Add(windows-programs
 
 # Only 64-bit Wine is called, so the prefix is made by it: `wine wineboot` would ask for the
 # 32-bit one on every run.
+# Every Windows program runs with the address space laid out without randomization (setarch
+# --addr-no-randomize, as the test preset's KIT_LAUNCHER does too): Debian's Wine comes without
+# the preloader that reserves the addresses Windows programs need, so a randomized layout now
+# and then takes one of them, and the program exits 1 at its start ("failed to map the shared
+# user data: c0000018", hidden by WINEDEBUG=-all).
+find_program(KIT_SETARCH setarch REQUIRED)
 set(wine_prefix ${CMAKE_BINARY_DIR}/wine)
 add_custom_command(
   OUTPUT ${wine_prefix}/system.reg
   COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wine_prefix} WINEDEBUG=-all
-          ${KIT_WINE64} wineboot --init
+          ${KIT_SETARCH} x86_64 --addr-no-randomize ${KIT_WINE64} wineboot --init
   COMMENT "Making the Wine prefix build/test-windows/wine"
   VERBATIM)
 
