@@ -102,6 +102,7 @@ TEST_P(RaceTest, NothingOutsideChanges) {
   ASSERT_GE(victimFd, 0);
 
   bool linkedIn = false;
+  bool swapFailed = false;
   const auto act = [&](NameCall call, int index) {
     if (call == NameCall::kOpen && linkedIn && c.swap == Swap::kHardLinkThenDropItsName) {
       unlink(victim.c_str());
@@ -115,15 +116,16 @@ TEST_P(RaceTest, NothingOutsideChanges) {
         linkedIn = link(victim.c_str(), name.c_str()) == 0;
         break;
       case Swap::kSymlink:
-        (void)symlink(victim.c_str(), name.c_str());
+        if (symlink(victim.c_str(), name.c_str()) != 0) swapFailed = true;
         break;
       case Swap::kPipe:
-        (void)mkfifo(name.c_str(), 0644);
+        if (mkfifo(name.c_str(), 0644) != 0) swapFailed = true;
         break;
     }
   };
   const testsupport::RunResult result =
       testsupport::runTraced(kClearjudge, dir.path(), "bank.err", act);
+  EXPECT_FALSE(swapFailed) << "the racer could not put its object under the name";
 
   EXPECT_EQ(result.status, c.status) << result.err;
   EXPECT_EQ(result.err, c.err);
