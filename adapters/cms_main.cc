@@ -49,11 +49,8 @@ int fail(std::string_view message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::ProgramStart start = platform::startProgram();
-  if (!start.ready) return kExitFailure;
-  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitFailure)) {
-    return *answered;
-  }
+  const platform::ProgramStart start = platform::startProgram(argc, argv, kHelp, kExitFailure);
+  if (start.exitStatus) return *start.exitStatus;
   if (argc != 4) return fail(kUsage);
   const checker::Outcome outcome = adapters::judgeFiles({argv[1], argv[2], argv[3]});
   if (outcome.failed()) return fail(outcome.detail);

@@ -61,11 +61,8 @@ bool writeFeedback(const char* dir, std::string_view name, const std::string& li
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::ProgramStart start = platform::startProgram();
-  if (!start.ready) return kExitFailure;
-  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitFailure)) {
-    return *answered;
-  }
+  const platform::ProgramStart start = platform::startProgram(argc, argv, kHelp, kExitFailure);
+  if (start.exitStatus) return *start.exitStatus;
   if (argc < 4 || argv[3][0] == '\0') return fail(kUsage);
   // The judge passes the contestant's output there: a closed one is the judge's fault, not an
   // empty answer.

@@ -44,11 +44,8 @@ int failErrno(const char* what, int error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::ProgramStart start = platform::startProgram();
-  if (!start.ready) return kExitJudgeFailure;
-  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitJudgeFailure)) {
-    return *answered;
-  }
+  const platform::ProgramStart start = platform::startProgram(argc, argv, kHelp, kExitJudgeFailure);
+  if (start.exitStatus) return *start.exitStatus;
   // All three are opened before anything is read, so that a verdict left by an earlier run
   // is gone even when this run fails.
   const int testFd = checker::openInput("bank.inp");

@@ -69,6 +69,14 @@ inline int fcntl(int /*fd*/, int /*command*/, int /*flags*/ = 0) { return 0; }
 
 namespace platform {
 
+/// The mode of every file the kit creates, before the umask: readable by all, writable by its
+/// owner alone, so that no other user can rewrite a verdict or a test in place. `umask 0`
+/// gives 0644, `umask 077` gives 0600. A file that exists already keeps its own mode.
+inline constexpr int kFileMode = 0644;
+/// The mode of every folder the kit creates, before the umask: no other user can add, remove
+/// or rename a name inside it.
+inline constexpr int kFolderMode = 0755;
+
 /// Sets standard input, output and error to binary mode where files have a text mode
 /// (Windows); nothing elsewhere. Called by startProgram() (program_start.h), every main's
 /// first step.
@@ -98,7 +106,7 @@ inline bool isDirectory(int fd) {
 /// descriptor, or -1 with errno set. A directory opened for reading gives a descriptor whose
 /// reads fail with EISDIR, and one opened for writing fails with EISDIR, on Windows as on POSIX,
 /// so that the kit tells a directory from an unreadable file the same way everywhere.
-inline int openFile(const char* path, int flags, int mode = 0666) {
+inline int openFile(const char* path, int flags, int mode = kFileMode) {
   flags |= O_BINARY | O_CLOEXEC;
 #ifdef _WIN32
   const int fd = ::open(path, flags, mode);

@@ -1,18 +1,25 @@
 #ifndef CHECKER_PROGRAM_START_H_
 #define CHECKER_PROGRAM_START_H_
 
-// The first step of every program of the kit. A program may be started with any of its
-// standard descriptors closed (`prog 2>&-`). The next file it opened would then get that
-// number: a verdict file opened as descriptor 2 would take the program's error messages, a
-// test opened as descriptor 0 would be read as its standard input. So before anything else
-// each closed one of descriptors 0, 1 and 2 is given the null device, which reads as empty and
-// takes every byte written.
+// The first step of every program of the kit, one call at the top of each main:
 //
-// The options that every program answers alike, --help and --version, are handled by main
-// right after startProgram() has succeeded (answerCommonOption) and before any file is opened:
-// the standard streams are then safe to write, and nothing of the program's own work has begun.
+//   const platform::ProgramStart start = platform::startProgram(argc, argv, kHelp, kExitFailure);
+//   if (start.exitStatus) return *start.exitStatus;
+//
+// It readies the process before any file is opened:
+// - A program may be started with any of its standard descriptors closed (`prog 2>&-`). The
+//   next file it opened would then get that number: a verdict file opened as descriptor 2
+//   would take the program's error messages, a test opened as descriptor 0 would be read as
+//   its standard input. So each closed one of descriptors 0, 1 and 2 is given the null device,
+//   which reads as empty and takes every byte written.
+// - A file-size limit (`ulimit -f`) would kill the program with SIGXFSZ at the write that
+//   passes it, leaving its files half made. The signal is ignored, so that such a write fails
+//   with EFBIG like any other failed write and the program's own clean-up runs.
+// - The options that every program answers alike, --help and --version, are answered there,
+//   once the standard streams are safe to write and before the program's own work has begun.
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +33,7 @@
 namespace platform {
 
 /// What the start found of the standard descriptors.
-struct ProgramStart {
+struct StandardDescriptors {
   /// False when a closed descriptor could not be given the null device: the program then
   /// exits at once with its failure status and writes nothing.
   bool ready = false;
@@ -37,9 +44,9 @@ struct ProgramStart {
 
 /// Opens the null device ("/dev/null", "NUL" on Windows) onto each of descriptors 0, 1 and 2
 /// that is closed, then sets the three to binary mode where files have a text mode (Windows).
-/// The first call of every main, before any other opening.
-[[nodiscard]] inline ProgramStart startProgram() {
-  ProgramStart start;
+/// Part of startProgram(), before any other opening.
+[[nodiscard]] inline StandardDescriptors prepareStandardDescriptors() {
+  StandardDescriptors start;
   for (int fd = 0; fd <= 2; ++fd) {
 #ifdef _WIN32
     // The C runtime gives a descriptor that the process was started without no handle.
@@ -67,6 +74,14 @@ struct ProgramStart {
   return start;
 }
 
+/// Makes a write past the file-size limit fail with EFBIG instead of ending the process with
+/// SIGXFSZ. Nothing where the system has no such signal (Windows).
+inline void ignoreFileSizeSignal() {
+#ifdef SIGXFSZ
+  (void)std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 /// What a program says of itself when asked with --help: `name`, the program's own name (not
 /// argv[0], which may be a path), and `help`, its usage lines and what it does, each line
 /// ending in a line end, under 80 columns.
@@ -81,7 +96,8 @@ struct ProgramHelp {
 /// nothing else is done (no file is opened). Returns the status
 /// that main is then to return: 0, or `failureStatus` with a line on standard error when
 /// standard output cannot be written. Returns no value for any other arguments, which are the
-/// program's own (or ignored, as it always ignored them). Called right after startProgram().
+/// program's own (or ignored, as it always ignored them). Part of startProgram(), once the
+/// standard descriptors are ready.
 [[nodiscard]] inline std::optional<int> answerCommonOption(int argc, char** argv,
                                                            const ProgramHelp& program,
                                                            int failureStatus) {
@@ -108,6 +124,33 @@ struct ProgramHelp {
     left.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
+}
+
+/// What the start-up leaves to main.
+struct ProgramStart {
+  /// Set when main is to return this status at once: the failure status when a closed
+  /// standard descriptor could not be given the null device (nothing is written then), or
+  /// answerCommonOption()'s status after --help or --version.
+  std::optional<int> exitStatus;
+  /// Descriptor 0 was closed and now reads the null device (StandardDescriptors).
+  bool inputWasClosed = false;
+};
+
+/// The start-up of every program: readies the standard descriptors, ignores SIGXFSZ, then
+/// answers --help and --version. `failureStatus` is the program's status for a failure of
+/// its own side.
+[[nodiscard]] inline ProgramStart startProgram(int argc, char** argv, const ProgramHelp& program,
+                                               int failureStatus) {
+  ProgramStart start;
+  const StandardDescriptors descriptors = prepareStandardDescriptors();
+  if (!descriptors.ready) {
+    start.exitStatus = failureStatus;
+    return start;
+  }
+  start.inputWasClosed = descriptors.inputWasClosed;
+  ignoreFileSizeSignal();
+  start.exitStatus = answerCommonOption(argc, argv, program, failureStatus);
+  return start;
 }
 
 }  // namespace platform

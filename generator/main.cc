@@ -33,11 +33,8 @@ std::array<char, generator::kMaxGridTestBytes> buffer;
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::ProgramStart start = platform::startProgram();
-  if (!start.ready) return kExitWriteFailed;
-  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitWriteFailed)) {
-    return *answered;
-  }
+  const platform::ProgramStart start = platform::startProgram(argc, argv, kHelp, kExitWriteFailed);
+  if (start.exitStatus) return *start.exitStatus;
   generator::RandomSource random;
   // The seed is the calendar time in whole seconds, of which the state keeps the low 32 bits.
   random.seed(static_cast<uint32_t>(std::time(nullptr)));

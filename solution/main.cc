@@ -45,11 +45,8 @@ int fail(const char* what, const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::ProgramStart start = platform::startProgram();
-  if (!start.ready) return kExitFailure;
-  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitFailure)) {
-    return *answered;
-  }
+  const platform::ProgramStart start = platform::startProgram(argc, argv, kHelp, kExitFailure);
+  if (start.exitStatus) return *start.exitStatus;
   const bool files =
       argc == 1 ? kFilesByDefault : argc == 2 && std::string_view(argv[1]) == "--files";
   if (argc > 1 && !files) return fail("usage: clearsolve [--files]", "");

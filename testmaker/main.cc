@@ -38,11 +38,8 @@ int fail(std::string message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::ProgramStart start = platform::startProgram();
-  if (!start.ready) return kExitFailure;
-  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitFailure)) {
-    return *answered;
-  }
+  const platform::ProgramStart start = platform::startProgram(argc, argv, kHelp, kExitFailure);
+  if (start.exitStatus) return *start.exitStatus;
   // An option is never taken for a folder's name, nor is an empty name taken for the current
   // folder: a folder whose name begins with '-' is given as ./-NAME.
   if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') return fail(kUsage);

@@ -26,11 +26,8 @@ constexpr platform::ProgramHelp kHelp{
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::ProgramStart start = platform::startProgram();
-  if (!start.ready) return kExitReadFailed;
-  if (const auto answered = platform::answerCommonOption(argc, argv, kHelp, kExitReadFailed)) {
-    return *answered;
-  }
+  const platform::ProgramStart start = platform::startProgram(argc, argv, kHelp, kExitReadFailed);
+  if (start.exitStatus) return *start.exitStatus;
   // A closed standard input is the caller's fault, not an empty test.
   if (start.inputWasClosed) {
     std::fprintf(stderr, "testvalidate: standard input: closed\n");
