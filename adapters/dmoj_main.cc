@@ -48,6 +48,7 @@ int exitStatusOf(checker::Finding finding) {
     case checker::Finding::kUncleanAccount:
     case checker::Finding::kOutOfRange:
     case checker::Finding::kOwnStreamAnswer:
+    case checker::Finding::kTerminalAnswer:
       return kExitWrongAnswer;
     case checker::Finding::kNoAnswer:
     case checker::Finding::kMalformedAnswer:

@@ -19,8 +19,10 @@ bool InputFile::isDirectory() const { return fd_ >= 0 && platform::isDirectory(f
 
 bool InputFile::isOwnOutputStream() const { return fd_ >= 0 && checker::isOwnOutputStream(fd_); }
 
+bool InputFile::isTerminal() const { return fd_ >= 0 && platform::isTerminal(fd_); }
+
 int writeWholeFile(const std::string& path, std::string_view bytes) {
-  const int fd = platform::openFile(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+  const int fd = checker::openOutput(path.c_str());
   if (fd < 0) return errno;
   if (!writeAll(fd, bytes)) {
     const int error = errno;

@@ -27,6 +27,8 @@ class InputFile {
   bool isDirectory() const;
   /// True when the open file is this program's own output stream (isOwnOutputStream).
   bool isOwnOutputStream() const;
+  /// True when the open file is a terminal (platform::isTerminal), which is never read.
+  bool isTerminal() const;
 
  private:
   int fd_;
@@ -36,7 +38,9 @@ class InputFile {
 /// Writes `bytes` whole to the open descriptor `fd` (the checker's own, shared here).
 using checker::writeAll;
 
-/// Creates the file at `path`, or empties it if it exists, and writes `bytes` to it whole.
+/// Creates the file at `path` (mode platform::kFileMode less the umask), or empties it if it
+/// exists, and writes `bytes` to it whole. The path is the judge's: links are followed, and
+/// the opening does not wait (openOutput), so a named pipe with no reader fails at once.
 /// Returns 0, or the errno of the step that failed (creating, writing or closing).
 int writeWholeFile(const std::string& path, std::string_view bytes);
 

@@ -42,6 +42,9 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
   if (test.isOwnOutputStream()) {
     return failure("%s: the test is this program's own output stream; not read", testLabel.c_str());
   }
+  if (test.isTerminal()) {
+    return failure("%s: the test is a terminal; not read", testLabel.c_str());
+  }
   {
     const InputFile jury(paths.jury);
     if (!jury.isOpen()) {
@@ -55,6 +58,9 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
       return failure("%s: the jury's answer is this program's own output stream; not read",
                      juryLabel.c_str());
     }
+    if (jury.isTerminal()) {
+      return failure("%s: the jury's answer is a terminal; not read", juryLabel.c_str());
+    }
   }
 
   checker::FdSource testSource(test.fd());
@@ -63,13 +69,18 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
     checker::FdSource answerSource(STDIN_FILENO);
     return checker::judge(testSource, &answerSource, accounts, 0, labels, kStatementRules);
   }
-  // The contestant's file linked to the pipe this program writes into is judged unread.
+  // The contestant's file linked to the pipe this program writes into, or to a terminal, is
+  // judged unread.
   const InputFile answer(paths.answer);
-  const bool ownStream = answer.isOwnOutputStream();
+  int unread = answer.error();
+  if (answer.isOwnOutputStream()) {
+    unread = checker::kAnswerIsOwnStream;
+  } else if (answer.isTerminal()) {
+    unread = checker::kAnswerIsTerminal;
+  }
   checker::FdSource answerSource(answer.fd());
-  return checker::judge(testSource, answer.isOpen() && !ownStream ? &answerSource : nullptr,
-                        accounts, ownStream ? checker::kAnswerIsOwnStream : answer.error(), labels,
-                        kStatementRules);
+  return checker::judge(testSource, unread == 0 ? &answerSource : nullptr, accounts, unread,
+                        labels, kStatementRules);
 }
 
 }  // namespace adapters

@@ -27,11 +27,12 @@ struct JudgingPaths {
 /// Judges the contestant's transfer list against the test and returns the outcome, whose
 /// detail names each file by its fileLabel() (standard input as "standard input"). A test or a
 /// jury's file that cannot be opened, a jury's file that is a directory, or either one that is
-/// this program's own output stream (isOwnOutputStream), is a judge-side failure; a
-/// contestant's file that cannot be opened is kNoAnswer, as it is for clearjudge, and one that
-/// is the program's own output stream kOwnStreamAnswer, judged unread; one that settles every
-/// account but goes on after its last transfer is kMalformedAnswer. Judged by kStatementRules.
-/// Nothing is written anywhere.
+/// this program's own output stream (isOwnOutputStream) or a terminal (platform::isTerminal),
+/// is a judge-side failure, never read; a contestant's file that cannot be opened is
+/// kNoAnswer, as it is for clearjudge, one that is the program's own output stream
+/// kOwnStreamAnswer and one that is a terminal kTerminalAnswer, both judged unread; one that
+/// settles every account but goes on after its last transfer is kMalformedAnswer. Standard
+/// input is read whatever it is. Judged by kStatementRules. Nothing is written anywhere.
 checker::Outcome judgeFiles(const JudgingPaths& paths);
 
 }  // namespace adapters

@@ -64,6 +64,7 @@ Result resultOf(checker::Finding finding) {
     case checker::Finding::kUncleanAccount:
     case checker::Finding::kOutOfRange:
     case checker::Finding::kOwnStreamAnswer:
+    case checker::Finding::kTerminalAnswer:
       return Result::kWrongAnswer;
     case checker::Finding::kNoAnswer:
     case checker::Finding::kMalformedAnswer:

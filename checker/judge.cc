@@ -426,6 +426,10 @@ Outcome judgeBy(ByteSource& test, ByteSource* answer, typename Ledger<kArithmeti
     decide(outcome, Finding::kOwnStreamAnswer, reasons::ownStreamAnswer());
     return outcome;
   }
+  if (answer == nullptr && answerError == kAnswerIsTerminal) {
+    decide(outcome, Finding::kTerminalAnswer, reasons::terminalAnswer());
+    return outcome;
+  }
   if (answer == nullptr) {
     decide(outcome, Finding::kNoAnswer, reasons::noAnswer(answerError != 0 ? answerError : ENOENT));
     return outcome;

@@ -24,6 +24,7 @@ enum class Finding {
   kUncleanAccount,   // every transfer valid, but some account is not clean
   kNoAnswer,         // the answer file could not be opened
   kOwnStreamAnswer,  // the answer is the program's own output stream, which is never read
+  kTerminalAnswer,   // the answer is a terminal, which is never read
   kMalformedAnswer,  // no readable transfer count, or the answer ends or stops being numbers
                      // before its last transfer, or (judged with AnswerRest::kMustBeSpace)
                      // goes on after it
@@ -116,9 +117,15 @@ bool readAnswerEnd(NumberReader& answer, Outcome& outcome, const FileLabels& lab
 /// contestant's link does that: it is judged as an answer that settles nothing.
 inline constexpr int kAnswerIsOwnStream = -1;
 
+/// The `answerError` that tells judge() that the answer was opened but is a terminal
+/// (platform::isTerminal), any terminal, whose reads would wait for someone to type: it is
+/// judged as an answer that settles nothing.
+inline constexpr int kAnswerIsTerminal = -2;
+
 /// Judges the answer against the test by `rules`, in the table of `accounts` that they use.
 /// `answer` is null when the answer file could not be opened, `answerError` then being the
-/// errno of that opening, or when it is not to be read, `answerError` being kAnswerIsOwnStream.
+/// errno of that opening, or when it is not to be read, `answerError` being kAnswerIsOwnStream
+/// or kAnswerIsTerminal.
 /// Failures name the files by `labels`.
 Outcome judge(ByteSource& test, ByteSource* answer, AccountTables& accounts, int answerError = 0,
               const FileLabels& labels = {}, const JudgeRules& rules = {});

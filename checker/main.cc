@@ -1,15 +1,15 @@
 // clearjudge: judges the answer "bank.out" to the test "bank.inp" in the current directory and
-// writes the verdict line into "bank.err". Exit status 0 with a verdict; 2, with one line on
-// stderr, when the judge's side is at fault: "bank.err" then holds no verdict of this run and
-// is not to be read (whatever stood under that name is never written through).
-
-#include <unistd.h>
+// writes the verdict line into "bank.err". Exit status 0 with a verdict, which "bank.err" held
+// at the checker's last look; 2, with one line on stderr, when the judge's side is at fault:
+// "bank.err" then holds no verdict of this run and is not to be read (whatever stood under
+// that name is never written through).
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "judge.h"
+#include "platform.h"
 #include "problem_files.h"
 #include "program_start.h"
 
@@ -56,27 +56,29 @@ int main(int argc, char** argv) {
   const int verdictFd = checker::openVerdictFile("bank.err", why);
   if (verdictFd < 0) return fail(why);
   if (testFd < 0) return failErrno("bank.inp: cannot open", testError);
-  // A name linked to the pipe this program writes into would be read for ever: the test is
-  // then refused, the answer judged unread (after the test, so that a broken test still wins).
+  // A name linked to the pipe this program writes into would be read for ever, and a terminal
+  // until someone typed: the test is then refused, the answer judged unread (after the test,
+  // so that a broken test still wins).
   if (checker::isOwnOutputStream(testFd)) {
     return fail("bank.inp: is this program's own output stream; not read");
   }
-  const bool answerIsOwnStream = answerFd >= 0 && checker::isOwnOutputStream(answerFd);
+  if (platform::isTerminal(testFd)) return fail("bank.inp: is a terminal; not read");
+  int unreadAnswer = answerFd < 0 ? answerError : 0;
+  if (answerFd >= 0 && checker::isOwnOutputStream(answerFd)) {
+    unreadAnswer = checker::kAnswerIsOwnStream;
+  } else if (answerFd >= 0 && platform::isTerminal(answerFd)) {
+    unreadAnswer = checker::kAnswerIsTerminal;
+  }
 
   checker::FdSource test(testFd);
   checker::FdSource answer(answerFd);
-  const checker::Outcome outcome =
-      checker::judge(test, answerFd >= 0 && !answerIsOwnStream ? &answer : nullptr, accounts,
-                     answerIsOwnStream ? checker::kAnswerIsOwnStream : answerError);
+  const checker::Outcome outcome = checker::judge(
+      test, answerFd >= 0 && unreadAnswer == 0 ? &answer : nullptr, accounts, unreadAnswer);
   if (outcome.failed()) return fail(outcome.detail);
 
-  if (!checker::writeVerdict(verdictFd, outcome.verdict())) {
-    const int error = errno;
-    // Leaves no partial verdict behind; the failed write is what is reported, whether or not
-    // this succeeds.
-    [[maybe_unused]] const int truncated = ::ftruncate(verdictFd, 0);
-    return failErrno("bank.err: cannot write the verdict", error);
+  if (!checker::writeVerdictFile(verdictFd, "bank.err", checker::verdictLine(outcome.verdict()),
+                                 why)) {
+    return fail(why);
   }
-  if (::close(verdictFd) != 0) return failErrno("bank.err: cannot write the verdict", errno);
   return kExitVerdict;
 }

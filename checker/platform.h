@@ -2,12 +2,13 @@
 #define CHECKER_PLATFORM_H_
 
 // The system interface of the kit's file handling, in POSIX terms: open(2) with its flags,
-// read(2) and write(2), fcntl(2), lstat(2) and fstat(2) with the file types and the link count,
-// ftruncate(2), unlink(2), fsync(2) and rename(2). A platform that lacks a part of it gets a stand-in here that leaves the
-// protection out, so that the code which uses it reads the same everywhere. On Windows
-// (mingw-w64) every file and the standard streams are binary, so the bytes read and written are
-// exactly those of the POSIX build: no CR is added before a LF, none is taken away, and a byte
-// 26 is read as a byte, left to the kit's own rules.
+// read(2), pread(2) and write(2), fcntl(2), lstat(2) and fstat(2) with the file types, the link
+// count and the file's identity, isatty(2), ftruncate(2), unlink(2), fsync(2) and rename(2). A
+// platform that lacks a part of it gets a stand-in here that leaves the protection out, so that
+// the code which uses it reads the same everywhere. On Windows (mingw-w64) every file and the
+// standard streams are binary, so the bytes read and written are exactly those of the POSIX
+// build: no CR is added before a LF, none is taken away, and a byte 26 is read as a byte, left
+// to the kit's own rules.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -211,6 +212,69 @@ inline int renameOver(const char* from, const char* to) {
 #endif
 }
 
+/// Which file a descriptor or a name leads to: two files are the same exactly when their
+/// identities are equal. On POSIX the device and the inode; on Windows, whose C runtime gives
+/// every file the inode 0, the volume's serial number and the file's index.
+struct FileIdentity {
+  unsigned long long volume = 0;
+  unsigned long long index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+#ifdef _WIN32
+/// The identity of the file that the Windows handle `handle` is open on: true, or false.
+inline bool identityOfHandle(HANDLE handle, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (handle == INVALID_HANDLE_VALUE || GetFileInformationByHandle(handle, &info) == 0) {
+    return false;
+  }
+  identity.volume = info.dwVolumeSerialNumber;
+  identity.index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+#endif
+
+/// fstat(2): the identity of the file open as `fd`. True, or false with errno set.
+inline bool identityOf(int fd, FileIdentity& identity) {
+#ifdef _WIN32
+  if (identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), identity)) return true;
+  errno = EBADF;
+  return false;
+#else
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  identity = {static_cast<unsigned long long>(info.st_dev),
+              static_cast<unsigned long long>(info.st_ino)};
+  return true;
+#endif
+}
+
+/// lstat(2): the identity of what the name `path` itself holds, a link never followed. True,
+/// or false with errno set (ENOENT when the name holds nothing).
+inline bool identityOfName(const char* path, FileIdentity& identity) {
+#ifdef _WIN32
+  // Opened for its attributes alone, which no other opening's sharing can refuse.
+  const HANDLE handle = CreateFileA(
+      path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
+    return false;
+  }
+  const bool known = identityOfHandle(handle, identity);
+  CloseHandle(handle);
+  if (!known) errno = EACCES;
+  return known;
+#else
+  struct stat info {};
+  if (::lstat(path, &info) != 0) return false;
+  identity = {static_cast<unsigned long long>(info.st_dev),
+              static_cast<unsigned long long>(info.st_ino)};
+  return true;
+#endif
+}
+
 /// The process id, which makes a temporary file's name this run's own.
 inline long processId() {
 #ifdef _WIN32
@@ -231,6 +295,29 @@ inline std::ptrdiff_t readSome(int fd, std::span<char> into) {
   return got;
 #else
   return ::read(fd, into.data(), into.size());
+#endif
+}
+
+/// pread(2) into `into` from the byte `offset` of the file `fd`, which is open for reading:
+/// the count of bytes read, 0 at the end, -1 with errno set. On Windows the file's offset
+/// moves to the end of what was read.
+inline std::ptrdiff_t readAt(int fd, std::span<char> into, long long offset) {
+#ifdef _WIN32
+  if (::_lseeki64(fd, offset, SEEK_SET) < 0) return -1;
+  return readSome(fd, into);
+#else
+  return ::pread(fd, into.data(), into.size(), static_cast<off_t>(offset));
+#endif
+}
+
+/// Returns true when `fd` is open on a terminal: a POSIX terminal or pseudo-terminal, or a
+/// Windows console (the null device, which the C runtime counts as a terminal, is none).
+inline bool isTerminal(int fd) {
+#ifdef _WIN32
+  DWORD mode = 0;
+  return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &mode) != 0;
+#else
+  return ::isatty(fd) != 0;
 #endif
 }
 

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 
 #include "platform.h"
+#include "write_all.h"
 
 namespace checker {
 
@@ -49,16 +51,16 @@ void enter(VerdictRace* race, VerdictWindow window) {
 
 // Creates the file under a name that must be absent: what is opened is then new, this run's
 // own, whatever the name held a moment before. -1 with errno EEXIST when something is there.
+// Opened for reading too, so that the verdict can be read back.
 int createAfresh(const char* name) {
-  return platform::openFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenQuietly, 0666);
+  return platform::openFile(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenQuietly);
 }
 
-}  // namespace
-
-int openInput(const char* name) {
-  const int fd = platform::openFile(name, O_RDONLY | kOpenQuietly);
+// The descriptor `fd` of an opening that did not wait, made to wait in its reads and writes as
+// usual: a pipe's reads wait for its writer's next bytes. `fd`, or -1 with errno set and `fd`
+// closed.
+int waitingAsUsual(int fd) {
   if (fd < 0) return -1;
-  // Only the opening must not wait: the reads of a pipe wait for its writer's next bytes.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
     const int error = errno;
@@ -67,6 +69,76 @@ int openInput(const char* name) {
     return -1;
   }
   return fd;
+}
+
+// What reading the file back found.
+enum class ReadBack { kHoldsIt, kDiffers, kFailed };
+
+// Reads the file `fd` from its first byte to its end and compares it with `expected`; errno is
+// set after kFailed.
+ReadBack readBack(int fd, std::string_view expected) {
+  char chunk[64];
+  std::size_t offset = 0;
+  for (;;) {
+    const std::ptrdiff_t got =
+        platform::readAt(fd, chunk, static_cast<long long>(offset));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return ReadBack::kFailed;
+    }
+    if (got == 0) return offset == expected.size() ? ReadBack::kHoldsIt : ReadBack::kDiffers;
+    const auto count = static_cast<std::size_t>(got);
+    if (count > expected.size() - offset ||
+        std::memcmp(chunk, expected.data() + offset, count) != 0) {
+      return ReadBack::kDiffers;
+    }
+    offset += count;
+  }
+}
+
+// True when the name `name` still leads to the file `fd`, which holds `verdict` and nothing
+// else; false, with a message in `why`, when it does not. The name is looked at last.
+bool verdictStands(int fd, const char* name, std::string_view verdict, std::span<char> why) {
+  platform::FileIdentity written;
+  if (!platform::identityOf(fd, written)) {
+    failure(why, "%s: cannot check the verdict: %s", name, std::strerror(errno));
+    return false;
+  }
+  switch (readBack(fd, verdict)) {
+    case ReadBack::kHoldsIt:
+      break;
+    case ReadBack::kDiffers:
+      failure(why, "%s: was changed while the verdict was written; not trusted", name);
+      return false;
+    case ReadBack::kFailed:
+      failure(why, "%s: cannot check the verdict: %s", name, std::strerror(errno));
+      return false;
+  }
+  platform::FileIdentity named;
+  if (!platform::identityOfName(name, named)) {
+    if (errno == ENOENT) {
+      failure(why, "%s: was removed while the verdict was written; not trusted", name);
+    } else {
+      failure(why, "%s: cannot check the verdict: %s", name, std::strerror(errno));
+    }
+    return false;
+  }
+  if (named != written) {
+    failure(why, "%s: was replaced while the verdict was written; not trusted", name);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int openInput(const char* name) {
+  // Only the opening must not wait.
+  return waitingAsUsual(platform::openFile(name, O_RDONLY | kOpenQuietly));
+}
+
+int openOutput(const char* path) {
+  return waitingAsUsual(platform::openFile(path, O_WRONLY | O_CREAT | O_TRUNC | kOpenQuietly));
 }
 
 bool isOwnOutputStream(int fd) {
@@ -127,6 +199,34 @@ int openVerdictFile(const char* name, std::span<char> why, VerdictRace* race) {
   }
   return failure(why, "%s: keeps changing while it is opened; given up after %d tries", name,
                  kTries);
+}
+
+bool writeVerdictFile(int fd, const char* name, std::string_view verdict, std::span<char> why,
+                      VerdictRace* race) {
+  enter(race, VerdictWindow::kBeforeWrite);
+  if (!writeAll(fd, verdict)) {
+    const int error = errno;
+    // Leaves no partial verdict behind; the failed write is what is reported, whether or not
+    // this succeeds.
+    [[maybe_unused]] const int truncated = ::ftruncate(fd, 0);
+    (void)::close(fd);
+    failure(why, "%s: cannot write the verdict: %s", name, std::strerror(error));
+    return false;
+  }
+  enter(race, VerdictWindow::kBeforeCheck);
+  // A program still running in the directory may have put something else under the name, or
+  // written into this file, at any moment since it was created: the judge must then not take
+  // what the name holds for this run's verdict. The check is the last look; a change after it
+  // goes unseen.
+  if (!verdictStands(fd, name, verdict, why)) {
+    (void)::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    failure(why, "%s: cannot write the verdict: %s", name, std::strerror(errno));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace checker

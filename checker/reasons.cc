@@ -52,6 +52,11 @@ Reason ownStreamAnswer() {
       r, std::snprintf(r.text, sizeof r.text, "the answer is the checker's own output; not read"));
 }
 
+Reason terminalAnswer() {
+  Reason r;
+  return measured(r, std::snprintf(r.text, sizeof r.text, "the answer is a terminal; not read"));
+}
+
 Reason noCount() {
   Reason r;
   return measured(

@@ -43,6 +43,8 @@ struct Decimal {
 Reason noAnswer(int error);
 /// The answer is the program's own standard output or error, which is never read.
 Reason ownStreamAnswer();
+/// The answer is a terminal, which is never read.
+Reason terminalAnswer();
 /// The answer holds nothing but white space, or nothing at all.
 Reason noCount();
 /// The transfer count is `token`, which is no number.

@@ -36,6 +36,7 @@ TEST(Reasons, EveryReasonFitsWithTheLargestNumbers) {
       settled(kBank),
       noCount(),
       ownStreamAnswer(),
+      terminalAnswer(),
   };
   for (const Reason& r : longest) {
     EXPECT_LE(r.length, kReasonMax) << r.text;

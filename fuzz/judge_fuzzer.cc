@@ -203,6 +203,8 @@ const char* findingName(Finding f) {
       return "no answer";
     case Finding::kOwnStreamAnswer:
       return "own stream answer";
+    case Finding::kTerminalAnswer:
+      return "terminal answer";
     case Finding::kMalformedAnswer:
       return "malformed answer";
     case Finding::kOutOfRange:

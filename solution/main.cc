@@ -13,6 +13,7 @@
 
 #include "byte_source.h"
 #include "platform.h"
+#include "problem_files.h"
 #include "program_start.h"
 #include "solve.h"
 #include "write_all.h"
@@ -60,8 +61,7 @@ int main(int argc, char** argv) {
   const solution::Solution solution = solution::solve(test, testName);
   if (!solution.solved) return fail(solution.error.c_str(), "");
 
-  const int answerFd =
-      files ? platform::openFile("bank.out", O_WRONLY | O_CREAT | O_TRUNC) : STDOUT_FILENO;
+  const int answerFd = files ? checker::openOutput("bank.out") : STDOUT_FILENO;
   if (answerFd < 0) return fail("bank.out: cannot create", std::strerror(errno));
   if (!checker::writeAll(answerFd, solution.answer) || (files && ::close(answerFd) != 0)) {
     const int error = errno;
