@@ -101,6 +101,14 @@ std::optional<NameCall> classify(pid_t pid, const Call& call, const std::string&
     case SYS_unlink:
       if (isName(call.args[0])) return NameCall::kRemove;
       return std::nullopt;
+    case SYS_write:
+    case SYS_pwrite64:
+      if (fds.contains(static_cast<long>(call.args[0]))) return NameCall::kWrite;
+      return std::nullopt;
+    case SYS_read:
+    case SYS_pread64:
+      if (fds.contains(static_cast<long>(call.args[0]))) return NameCall::kRead;
+      return std::nullopt;
     default:
       return std::nullopt;
   }
@@ -198,7 +206,7 @@ RunResult runTraced(const std::string& program, const std::string& workDir, cons
   }
 
   std::set<long> fds;  // the descriptors that opens of the name returned
-  int counts[4] = {};
+  int counts[static_cast<int>(NameCall::kRead) + 1] = {};  // one for each kind of call
   bool inCall = false;  // a syscall stop is an entry, the next one its exit
   // The call on the name that has entered, when `called` says one has.
   bool called = false;

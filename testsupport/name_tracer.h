@@ -19,6 +19,8 @@ enum class NameCall {
   kOpen,    // open of the name (openat or open), creating or not
   kCheck,   // fstat of a descriptor that an open of the name returned
   kRemove,  // unlink of the name (unlinkat or unlink)
+  kWrite,   // write of a descriptor that an open of the name returned (write or pwrite64)
+  kRead,    // read of such a descriptor (read or pread64)
 };
 
 /// Called when a call on the name has returned and the program is held: `call` is its kind,

@@ -1,8 +1,9 @@
 // The built clearjudge raced on "bank.err" by a live program, made deterministic: the checker
-// runs under a tracer that holds it each time one of its calls on the name returns (the look,
-// the open or create, a check on the descriptor, the removal), and the test swaps what the name
-// holds right there. Whatever it swaps in, every file outside the directory keeps its bytes,
-// and the run either writes its verdict into a plain file of its own or fails.
+// runs under a tracer that holds it each time one of its calls on the name or on the file it
+// created returns (the look, the open or create, the removal, the verdict's write), and the
+// test swaps what the name holds, or writes into the file, right there. Whatever it does, every
+// file outside the directory keeps its bytes, and the run either leaves its verdict under the
+// name, in a plain file of its own, or fails and leaves what the racer put there.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -33,7 +34,14 @@ const std::string kNotCleaned = "Bank account not cleaned!\r\n";
 const std::string kPlanted = "Cleaning OK!\r\n";
 
 enum class Start { kAbsent, kStale, kSymlinkToDevNull };
-enum class Swap { kHardLink, kSymlink, kPipe, kHardLinkThenDropItsName };
+enum class Swap {
+  kHardLink,
+  kSymlink,
+  kPipe,
+  kHardLinkThenDropItsName,
+  kRenamePlant,  // a file of the racer's beside the name, holding a verdict, renamed over it
+  kWriteInto,    // a verdict of the racer's written over the start of the file under the name
+};
 
 struct RaceCase {
   const char* name;
@@ -45,6 +53,9 @@ struct RaceCase {
   std::optional<std::string> verdict;  // bank.err's bytes after the run; nullopt: not looked at
   std::string err;
 };
+
+const std::string kReplaced =
+    "clearjudge: bank.err: was replaced while the verdict was written; not trusted\n";
 
 const RaceCase kCases[] = {
     {"HardLinkAfterTheLook", Start::kStale, NameCall::kLook, Swap::kHardLink, false, 0, kNotCleaned,
@@ -61,10 +72,20 @@ const RaceCase kCases[] = {
     // gone after the open, so that its count reads 1 again for any check after it.
     {"VictimMovedInDuringTheOpening", Start::kStale, NameCall::kLook,
      Swap::kHardLinkThenDropItsName, false, 0, kNotCleaned, ""},
-    // Once the file is created, the name may be taken over: the verdict goes into the file
-    // created, which has then no name, and never into what the name holds.
-    {"HardLinkAfterTheCreate", Start::kStale, NameCall::kOpen, Swap::kHardLink, false, 0,
-     std::nullopt, ""},
+    // Once the file is created, the name may be taken over while the answer is judged or the
+    // verdict written: the verdict goes into the file created, never into what the name holds,
+    // and the check before the close finds the name lost, so the run fails and leaves it.
+    {"HardLinkAfterTheCreate", Start::kStale, NameCall::kOpen, Swap::kHardLink, false, 2,
+     std::nullopt, kReplaced},
+    {"PlantRenamedOverAfterTheCreate", Start::kAbsent, NameCall::kOpen, Swap::kRenamePlant, false,
+     2, kPlanted, kReplaced},
+    {"PlantRenamedOverAfterTheWrite", Start::kStale, NameCall::kWrite, Swap::kRenamePlant, false, 2,
+     kPlanted, kReplaced},
+    {"SymlinkAfterTheWrite", Start::kStale, NameCall::kWrite, Swap::kSymlink, false, 2,
+     std::nullopt, kReplaced},
+    {"PlantWrittenIntoTheFileAfterTheWrite", Start::kStale, NameCall::kWrite, Swap::kWriteInto,
+     false, 2, kPlanted + kNotCleaned.substr(kPlanted.size()),
+     "clearjudge: bank.err: was changed while the verdict was written; not trusted\n"},
     {"SymlinkAfterTheRemoval", Start::kSymlinkToDevNull, NameCall::kRemove, Swap::kSymlink, false,
      0, kNotCleaned, ""},
     {"PipeAfterTheRemoval", Start::kSymlinkToDevNull, NameCall::kRemove, Swap::kPipe, false, 0,
@@ -103,12 +124,27 @@ TEST_P(RaceTest, NothingOutsideChanges) {
 
   bool linkedIn = false;
   bool swapFailed = false;
+  int swaps = 0;
   const auto act = [&](NameCall call, int index) {
     if (call == NameCall::kOpen && linkedIn && c.swap == Swap::kHardLinkThenDropItsName) {
       unlink(victim.c_str());
       linkedIn = false;
     }
     if (call != c.at || (index > 0 && !c.everyTime)) return;
+    ++swaps;
+    if (c.swap == Swap::kRenamePlant) {
+      testsupport::writeFile(dir.path() + "/planted", kPlanted);
+      if (rename((dir.path() + "/planted").c_str(), name.c_str()) != 0) swapFailed = true;
+      return;
+    }
+    if (c.swap == Swap::kWriteInto) {
+      const int fd = open(name.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0 || write(fd, kPlanted.data(), kPlanted.size()) != ssize_t(kPlanted.size())) {
+        swapFailed = true;
+      }
+      if (fd >= 0) close(fd);
+      return;
+    }
     unlink(name.c_str());
     switch (c.swap) {
       case Swap::kHardLink:
@@ -121,11 +157,18 @@ TEST_P(RaceTest, NothingOutsideChanges) {
       case Swap::kPipe:
         if (mkfifo(name.c_str(), 0644) != 0) swapFailed = true;
         break;
+      case Swap::kRenamePlant:
+      case Swap::kWriteInto:
+        break;
     }
   };
   const testsupport::RunResult result =
       testsupport::runTraced(kClearjudge, dir.path(), "bank.err", act);
   EXPECT_FALSE(swapFailed) << "the racer could not put its object under the name";
+  EXPECT_GT(swaps, 0) << "the call the racer waits for never came";
+  if (c.everyTime) {
+    EXPECT_EQ(swaps, 5) << "one removal a try, as many tries as the message says";
+  }
 
   EXPECT_EQ(result.status, c.status) << result.err;
   EXPECT_EQ(result.err, c.err);
