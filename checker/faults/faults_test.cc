@@ -217,6 +217,47 @@ INSTANTIATE_TEST_SUITE_P(Faults, PipeTest, testing::ValuesIn(kPipeCases),
                            return std::string(row.param.name);
                          });
 
+// --- A program still running beside the checker ---
+
+// A contestant's program that leaves a child behind: the child holds the answer's pipe open,
+// so that the checker waits for the answer with bank.err already made; it waits until bank.err
+// is there, renames its own verdict over it, and only then writes an answer that passes money
+// through bank 2 and closes the pipe. No race is needed: it happens at every run. The checker
+// finds the name lost at its check and fails, leaving the plant, which no judge may then read
+// as a verdict.
+TEST(LeftRunningTest, AVerdictRenamedInWhileTheAnswerIsAwaitedFailsTheRun) {
+  if (testsupport::underLauncher()) GTEST_SKIP() << "named pipes are POSIX's";
+  ScopedTempDir dir;
+  const std::string at = dir.path() + "/";
+  put(dir.path(), "bank.inp", "3\n1 2 10\n2 3 10\n0 0 0\n");
+  put(dir.path(), "planted", kOk);
+  ASSERT_EQ(mkfifo((at + "bank.out").c_str(), 0644), 0);
+  // Opened for reading and writing, which does not wait for a reader.
+  const int answer = open((at + "bank.out").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(answer, 0);
+  std::atomic<bool> planted = false;
+  std::thread child([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
+    struct stat info {};
+    while (lstat((at + "bank.err").c_str(), &info) != 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    planted = rename((at + "planted").c_str(), (at + "bank.err").c_str()) == 0;
+    const std::string passesThrough = "2\n1 2 10\n2 3 10\n";
+    (void)!write(answer, passesThrough.data(), passesThrough.size());
+    close(answer);
+  });
+  const RunResult result = runClearjudge(dir.path());
+  child.join();
+
+  EXPECT_TRUE(planted) << "the child could not rename its verdict in";
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_EQ(result.err,
+            "clearjudge: bank.err: was replaced while the verdict was written; not trusted\n");
+  EXPECT_EQ(readFile(at + "bank.err"), kOk) << "what stands under the name is left alone";
+}
+
 // --- A verdict that cannot be written whole ---
 
 // Runs clearjudge in `dir` with each file it writes limited to `limitBytes` and SIGXFSZ
