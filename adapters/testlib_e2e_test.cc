@@ -213,6 +213,23 @@ TEST(TestlibAdapter, NamesAHostileOrLongPathOnOneLine) {
       << run.err;
 }
 
+// Each file is closed once it is done with, the jury's as soon as it is found there: under a
+// judge that allows five open files (the three standard streams and two more), the test and
+// the answer are open together, and then the result file alone.
+TEST(TestlibAdapter, JudgesWithinFiveOpenFiles) {
+  if (testsupport::underLauncher()) GTEST_SKIP() << "the shell would limit the launcher";
+  Layout layout;
+  const RunResult run = testsupport::runTool(
+      "/bin/sh",
+      {"-c", R"(ulimit -n 5 && exec "$0" "$@")", kProgram, layout.put("test.in", kChainTest),
+       layout.put("team.out", kSettles), layout.put("jury.ans", kSettles),
+       Layout::relative("result.txt")},
+      layout.work(), nullptr, kTimeoutSeconds);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(readFile(layout.absolute("result.txt")), "ok every account of the 3 banks is settled\n");
+}
+
 TEST(TestlibAdapter, JudgesA50MegabyteAnswerThroughAPipe) {
   if (testsupport::underLauncher()) GTEST_SKIP() << "Windows has no /dev/stdin to name";
   Layout layout;
