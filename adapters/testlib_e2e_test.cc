@@ -221,7 +221,8 @@ TEST(TestlibAdapter, JudgesWithinFiveOpenFiles) {
   Layout layout;
   const RunResult run = testsupport::runTool(
       "/bin/sh",
-      {"-c", R"(ulimit -n 5 && exec "$0" "$@")", kProgram, layout.put("test.in", kChainTest),
+      // Without what the test runner may have left open among the first descriptors.
+      {"-c", R"(exec 3<&- 4<&- 5<&- 6<&- 7<&- 8<&- 9<&- && ulimit -n 5 && exec "$0" "$@")", kProgram, layout.put("test.in", kChainTest),
        layout.put("team.out", kSettles), layout.put("jury.ans", kSettles),
        Layout::relative("result.txt")},
       layout.work(), nullptr, kTimeoutSeconds);
