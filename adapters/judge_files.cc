@@ -79,8 +79,8 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
     unread = checker::kAnswerIsTerminal;
   }
   checker::FdSource answerSource(answer.fd());
-  return checker::judge(testSource, unread == 0 ? &answerSource : nullptr, accounts, unread,
-                        labels, kStatementRules);
+  return checker::judge(testSource, unread == 0 ? &answerSource : nullptr, accounts, unread, labels,
+                        kStatementRules);
 }
 
 }  // namespace adapters

@@ -222,13 +222,14 @@ TEST(TestlibAdapter, JudgesWithinFiveOpenFiles) {
   const RunResult run = testsupport::runTool(
       "/bin/sh",
       // Without what the test runner may have left open among the first descriptors.
-      {"-c", R"(exec 3<&- 4<&- 5<&- 6<&- 7<&- 8<&- 9<&- && ulimit -n 5 && exec "$0" "$@")", kProgram, layout.put("test.in", kChainTest),
-       layout.put("team.out", kSettles), layout.put("jury.ans", kSettles),
-       Layout::relative("result.txt")},
+      {"-c", R"(exec 3<&- 4<&- 5<&- 6<&- 7<&- 8<&- 9<&- && ulimit -n 5 && exec "$0" "$@")",
+       kProgram, layout.put("test.in", kChainTest), layout.put("team.out", kSettles),
+       layout.put("jury.ans", kSettles), Layout::relative("result.txt")},
       layout.work(), nullptr, kTimeoutSeconds);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(readFile(layout.absolute("result.txt")), "ok every account of the 3 banks is settled\n");
+  EXPECT_EQ(readFile(layout.absolute("result.txt")),
+            "ok every account of the 3 banks is settled\n");
 }
 
 TEST(TestlibAdapter, JudgesA50MegabyteAnswerThroughAPipe) {

@@ -229,7 +229,8 @@ inline bool identityOfHandle(HANDLE handle, FileIdentity& identity) {
     return false;
   }
   identity.volume = info.dwVolumeSerialNumber;
-  identity.index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  identity.index =
+      (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   return true;
 }
 #endif

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "platform.h"
@@ -80,8 +80,7 @@ ReadBack readBack(int fd, std::string_view expected) {
   char chunk[64];
   std::size_t offset = 0;
   for (;;) {
-    const std::ptrdiff_t got =
-        platform::readAt(fd, chunk, static_cast<long long>(offset));
+    const std::ptrdiff_t got = platform::readAt(fd, chunk, static_cast<long long>(offset));
     if (got < 0) {
       if (errno == EINTR) continue;
       return ReadBack::kFailed;

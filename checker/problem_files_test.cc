@@ -123,7 +123,8 @@ class Racer : public checker::VerdictRace {
   int writeInto(const std::string& bytes, int flags) const {
     const int fd = ::open(name_.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return -1;
-    const bool whole = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool whole =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     return ::close(fd) == 0 && whole ? 0 : -1;
   }
 
@@ -276,7 +277,7 @@ struct WriteRaceCase {
   const char* name;
   VerdictWindow window;
   Swap swap;
-  const char* failure;  // what the message says after the name; empty: the verdict stands
+  const char* failure;   // what the message says after the name; empty: the verdict stands
   std::string standing;  // what the name holds afterwards (standingUnder)
 };
 
@@ -288,10 +289,10 @@ const WriteRaceCase kWriteRaceCases[] = {
     //   failure                                               under the name afterwards
     {"PlantRenamedOverBeforeTheWrite", VerdictWindow::kBeforeWrite, Swap::kRenamePlant,
      "was replaced", "file: " + kPlant},
-    {"HardLinkBeforeTheWrite", VerdictWindow::kBeforeWrite, Swap::kHardLinkToVictim,
-     "was replaced", "file: " + kVictim},
-    {"SymlinkBeforeTheWrite", VerdictWindow::kBeforeWrite, Swap::kSymlinkToVictim,
-     "was replaced", "a symbolic link"},
+    {"HardLinkBeforeTheWrite", VerdictWindow::kBeforeWrite, Swap::kHardLinkToVictim, "was replaced",
+     "file: " + kVictim},
+    {"SymlinkBeforeTheWrite", VerdictWindow::kBeforeWrite, Swap::kSymlinkToVictim, "was replaced",
+     "a symbolic link"},
     {"PipeBeforeTheWrite", VerdictWindow::kBeforeWrite, Swap::kNamedPipe, "was replaced",
      "a named pipe"},
     {"NameRemovedBeforeTheWrite", VerdictWindow::kBeforeWrite, Swap::kRemoveName, "was removed",
@@ -305,8 +306,8 @@ const WriteRaceCase kWriteRaceCases[] = {
      "file: " + kVerdict},
     {"PlantRenamedOverBeforeTheCheck", VerdictWindow::kBeforeCheck, Swap::kRenamePlant,
      "was replaced", "file: " + kPlant},
-    {"HardLinkBeforeTheCheck", VerdictWindow::kBeforeCheck, Swap::kHardLinkToVictim,
-     "was replaced", "file: " + kVictim},
+    {"HardLinkBeforeTheCheck", VerdictWindow::kBeforeCheck, Swap::kHardLinkToVictim, "was replaced",
+     "file: " + kVictim},
     {"NameRemovedBeforeTheCheck", VerdictWindow::kBeforeCheck, Swap::kRemoveName, "was removed",
      "nothing"},
     {"PlantWrittenBeforeTheCheck", VerdictWindow::kBeforeCheck, Swap::kOverwriteStart,
@@ -329,9 +330,10 @@ TEST_P(WriteRaceTest, ACaughtChangeFailsAndStays) {
   const bool stands = checker::writeVerdictFile(fd, name_.c_str(), kVerdict, why_, &racer);
   EXPECT_EQ(racer.acted(), 1) << "the racer's window never came";
   const std::string failure = c.failure;
+  const std::string message =
+      failure.empty() ? "" : name_ + ": " + failure + " while the verdict was written; not trusted";
   EXPECT_EQ(stands, failure.empty());
-  EXPECT_EQ(std::string(why_),
-            failure.empty() ? "" : name_ + ": " + failure + " while the verdict was written; not trusted");
+  EXPECT_EQ(std::string(why_), message);
   EXPECT_EQ(standingUnder(name_), c.standing);
   EXPECT_EQ(readFile(victim_), kVictim);
   EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the descriptor is left open";

@@ -54,19 +54,46 @@ struct Creator {
 };
 
 const Creator kCreators[] = {
-    {"Clearjudge", programUnderTest(CLEARJUDGE_PATH), {}, {"bank.err"}, 0, 2,
-     "clearjudge: FILE: cannot write the verdict: ", ""},
-    {"Kattis", programUnderTest(KATTIS_ADAPTER_PATH), {"bank.inp", "bank.ans", "feedback"},
-     {"feedback/judgemessage.txt", "feedback/teammessage.txt"}, 42, 1,
-     "clearjudge-kattis: FILE: cannot write: ", "clearjudge-kattis: FILE: cannot write: "},
-    {"Testlib", programUnderTest(TESTLIB_ADAPTER_PATH),
-     {"bank.inp", "bank.out", "bank.ans", "result"}, {"result"}, 0, 3,
-     "FAIL FILE: cannot write the result: ", "FAIL FILE: cannot write the result: "},
-    {"TestlibXml", programUnderTest(TESTLIB_ADAPTER_PATH),
-     {"bank.inp", "bank.out", "bank.ans", "result", "-appes"}, {"result"}, 0, 3,
-     "FAIL FILE: cannot write the result: ", "FAIL FILE: cannot write the result: "},
-    {"ClearsolveFiles", programUnderTest(CLEARSOLVE_PATH), {"--files"}, {"bank.out"}, 0, 2,
-     "clearsolve: FILE: cannot write: ", "clearsolve: FILE: cannot create: "},
+    {"Clearjudge",
+     programUnderTest(CLEARJUDGE_PATH),
+     {},
+     {"bank.err"},
+     0,
+     2,
+     "clearjudge: FILE: cannot write the verdict: ",
+     ""},
+    {"Kattis",
+     programUnderTest(KATTIS_ADAPTER_PATH),
+     {"bank.inp", "bank.ans", "feedback"},
+     {"feedback/judgemessage.txt", "feedback/teammessage.txt"},
+     42,
+     1,
+     "clearjudge-kattis: FILE: cannot write: ",
+     "clearjudge-kattis: FILE: cannot write: "},
+    {"Testlib",
+     programUnderTest(TESTLIB_ADAPTER_PATH),
+     {"bank.inp", "bank.out", "bank.ans", "result"},
+     {"result"},
+     0,
+     3,
+     "FAIL FILE: cannot write the result: ",
+     "FAIL FILE: cannot write the result: "},
+    {"TestlibXml",
+     programUnderTest(TESTLIB_ADAPTER_PATH),
+     {"bank.inp", "bank.out", "bank.ans", "result", "-appes"},
+     {"result"},
+     0,
+     3,
+     "FAIL FILE: cannot write the result: ",
+     "FAIL FILE: cannot write the result: "},
+    {"ClearsolveFiles",
+     programUnderTest(CLEARSOLVE_PATH),
+     {"--files"},
+     {"bank.out"},
+     0,
+     2,
+     "clearsolve: FILE: cannot write: ",
+     "clearsolve: FILE: cannot create: "},
 };
 
 // The line `form` says of `file` for the errno `error`.
@@ -133,8 +160,9 @@ TEST_P(CreatedFilesTest, AreWritableByTheirOwnerAloneWhateverTheUmask) {
 TEST_P(CreatedFilesTest, AFileThatExistsKeepsItsModeButTheVerdictFile) {
   const Creator& c = GetParam();
   for (const std::string& file : c.files) {
-    testsupport::writeFile(at_ + file, "made by the judge, and longer than any message of the kit "
-                                       "................................................\n");
+    testsupport::writeFile(at_ + file,
+                           "made by the judge, and longer than any message of the kit "
+                           "................................................\n");
     ASSERT_EQ(::chmod((at_ + file).c_str(), 0600), 0);
   }
   const RunResult result = run("umask 0; exec \"$0\" \"$@\"");
@@ -196,11 +224,11 @@ TEST(JudgesPaths, AResultFileGivenAsStandardOutputIsWrittenThere) {
   testsupport::writeFile(dir.path() + "/bank.inp", kOwes10);
   testsupport::writeFile(dir.path() + "/bank.out", kPays10);
   testsupport::writeFile(dir.path() + "/bank.ans", kPays10);
-  const RunResult result = testsupport::runTool(
-      "/bin/sh",
-      {"-c", R"("$0" "$@" | cat)", programUnderTest(TESTLIB_ADAPTER_PATH), "bank.inp", "bank.out",
-       "bank.ans", "/dev/stdout"},
-      dir.path(), nullptr, kHangGuardSeconds);
+  const RunResult result =
+      testsupport::runTool("/bin/sh",
+                           {"-c", R"("$0" "$@" | cat)", programUnderTest(TESTLIB_ADAPTER_PATH),
+                            "bank.inp", "bank.out", "bank.ans", "/dev/stdout"},
+                           dir.path(), nullptr, kHangGuardSeconds);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "ok every account of the 2 banks is settled\n");
   EXPECT_EQ(result.err, "");
