@@ -221,6 +221,14 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+#ifndef _WIN32
+/// The identity of the file that `info` describes.
+inline FileIdentity identityIn(const struct stat& info) {
+  return {static_cast<unsigned long long>(info.st_dev),
+          static_cast<unsigned long long>(info.st_ino)};
+}
+#endif
+
 #ifdef _WIN32
 /// The identity of the file that the Windows handle `handle` is open on: true, or false.
 inline bool identityOfHandle(HANDLE handle, FileIdentity& identity) {
@@ -244,8 +252,7 @@ inline bool identityOf(int fd, FileIdentity& identity) {
 #else
   struct stat info {};
   if (::fstat(fd, &info) != 0) return false;
-  identity = {static_cast<unsigned long long>(info.st_dev),
-              static_cast<unsigned long long>(info.st_ino)};
+  identity = identityIn(info);
   return true;
 #endif
 }
@@ -270,8 +277,7 @@ inline bool identityOfName(const char* path, FileIdentity& identity) {
 #else
   struct stat info {};
   if (::lstat(path, &info) != 0) return false;
-  identity = {static_cast<unsigned long long>(info.st_dev),
-              static_cast<unsigned long long>(info.st_ino)};
+  identity = identityIn(info);
   return true;
 #endif
 }
