@@ -33,6 +33,8 @@ std::string stored;
 
 }  // namespace
 
+// The C library declares it with reserved names, which no program may use.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t write(int fd, const void* bytes, std::size_t size) {
   if (fd != kScriptedFd) return ::syscall(SYS_write, fd, bytes, size);
   // Past the end of the script the device fails, so that a loop that never gives up ends.
