@@ -44,8 +44,8 @@ enum class VerdictWindow {
   kBeforeCheck,     // the verdict is written; before the name and the bytes are checked
 };
 
-/// Something acting in each window of the opening, as a racing process would. The program
-/// passes none; tests act through it.
+/// Something acting in each window of the opening and of the write, as a racing process would.
+/// The program passes none; tests act through it.
 class VerdictRace {
  public:
   virtual void at(VerdictWindow window) = 0;
@@ -55,10 +55,9 @@ class VerdictRace {
 };
 
 /// Opens the verdict file `name` for writing and reading back: a new, empty file of this run's
-/// own, with the mode platform::kFileMode less the umask. An absent
-/// name is created with O_CREAT | O_EXCL; anything else but a directory (a plain file, a
-/// symbolic or hard link, a pipe, a socket, a device) is removed, never followed, and the file
-/// created afresh. A name that keeps changing is tried again a few times. Returns the
+/// own, with the mode platform::kFileMode less the umask. An absent name is created with
+/// O_CREAT | O_EXCL; anything else but a directory (a plain file, a symbolic or hard link, a
+/// pipe, a socket, a device) is removed, never followed, and the file created afresh. A name that keeps changing is tried again a few times. Returns the
 /// descriptor, or -1 with a one-line message in `why` that starts with `name`:
 ///   "NAME: is a directory; not removed to make way for the verdict",
 ///   "NAME: is a plain file, which cannot be removed: <strerror>" (and likewise "a symbolic

@@ -26,10 +26,6 @@ constexpr std::string_view verdictLine(Verdict verdict) {
   return {};
 }
 
-/// Writes the verdict's line to the open file `fd`, retrying short and interrupted writes.
-/// Returns false, with errno set, when it could not be written whole.
-bool writeVerdict(int fd, Verdict verdict);
-
 }  // namespace checker
 
 #endif  // CHECKER_VERDICT_H_

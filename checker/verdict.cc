@@ -1,9 +1,0 @@
-#include "verdict.h"
-
-#include "write_all.h"
-
-namespace checker {
-
-bool writeVerdict(int fd, Verdict verdict) { return writeAll(fd, verdictLine(verdict)); }
-
-}  // namespace checker
