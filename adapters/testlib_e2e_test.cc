@@ -214,15 +214,16 @@ TEST(TestlibAdapter, NamesAHostileOrLongPathOnOneLine) {
 }
 
 // Each file is closed once it is done with, the jury's as soon as it is found there: under a
-// judge that allows five open files (the three standard streams and two more), the test and
-// the answer are open together, and then the result file alone.
-TEST(TestlibAdapter, JudgesWithinFiveOpenFiles) {
+// judge that allows six open files (the three standard streams and three more), the test and
+// the answer are open together, and then the result file alone, with one to spare for the
+// sanitizers' own use in a sanitized build.
+TEST(TestlibAdapter, JudgesWithinSixOpenFiles) {
   if (testsupport::underLauncher()) GTEST_SKIP() << "the shell would limit the launcher";
   Layout layout;
   const RunResult run = testsupport::runTool(
       "/bin/sh",
       // Without what the test runner may have left open among the first descriptors.
-      {"-c", R"(exec 3<&- 4<&- 5<&- 6<&- 7<&- 8<&- 9<&- && ulimit -n 5 && exec "$0" "$@")",
+      {"-c", R"(exec 3<&- 4<&- 5<&- 6<&- 7<&- 8<&- 9<&- && ulimit -n 6 && exec "$0" "$@")",
        kProgram, layout.put("test.in", kChainTest), layout.put("team.out", kSettles),
        layout.put("jury.ans", kSettles), Layout::relative("result.txt")},
       layout.work(), nullptr, kTimeoutSeconds);
