@@ -213,12 +213,26 @@ TEST(TestlibAdapter, NamesAHostileOrLongPathOnOneLine) {
       << run.err;
 }
 
+// True in a sanitized build (AddressSanitizer, and UndefinedBehaviorSanitizer beside it), whose
+// runtime opens files of its own as it checks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Each file is closed once it is done with, the jury's as soon as it is found there: under a
 // judge that allows six open files (the three standard streams and three more), the test and
-// the answer are open together, and then the result file alone, with one to spare for the
-// sanitizers' own use in a sanitized build.
+// the answer are open together, and then the result file alone.
 TEST(TestlibAdapter, JudgesWithinSixOpenFiles) {
   if (testsupport::underLauncher()) GTEST_SKIP() << "the shell would limit the launcher";
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
   Layout layout;
   const RunResult run = testsupport::runTool(
       "/bin/sh",
