@@ -15,8 +15,8 @@ namespace {
 
 // How many names the temporary file may draw. A drawn name that exists already is never
 // touched, and another is drawn; as no one can know a name before it is drawn, that happens
-// only by chance, once in 2^64 draws, so running out of draws means the directory itself
-// refuses every new name.
+// only by chance (64 random bits), so running out of draws means that something other than
+// the names is wrong.
 constexpr int kNameDraws = 100;
 
 // The temporary file as far as it is made.
@@ -141,36 +141,20 @@ int linkUnderDrawnName(const char* path, Temporary& temporary) {
 
 #endif  // O_TMPFILE
 
-}  // namespace
-
-ReplaceOutcome replaceFile(const char* path, std::string_view bytes, TemporaryFileWay way) {
-  Temporary temporary;
-#ifdef O_TMPFILE
-  if (way == TemporaryFileWay::kUnnamedFirst) temporary.fd = openUnnamed(path);
-#else
-  (void)way;
-#endif
-  const bool unnamed = temporary.fd >= 0;
-  if (!unnamed) {
-    if (const int error = createNamed(path, temporary); error != 0) {
-      return {ReplaceFault::kTemporaryFile, error, ""};
-    }
+// Takes the identity of the temporary file, writes `bytes` into it and syncs it. Returns 0, or
+// the errno of the failure. A full disk or a file size limit may be reported by the write or
+// only by the sync; the file is named, or put in place, only once both have succeeded.
+int fill(Temporary& temporary, std::string_view bytes) {
+  if (::fstat(temporary.fd, &temporary.identity) != 0 || !writeWhole(temporary.fd, bytes) ||
+      platform::syncFile(temporary.fd) != 0) {
+    return errno;
   }
-  if (::fstat(temporary.fd, &temporary.identity) != 0) return abandon(temporary, errno);
+  return 0;
+}
 
-  // A full disk or a file size limit may be reported by the write or only by the sync; the
-  // file is named, and then put in place, only once both have succeeded.
-  if (!writeWhole(temporary.fd, bytes) || platform::syncFile(temporary.fd) != 0) {
-    return abandon(temporary, errno);
-  }
-#ifdef O_TMPFILE
-  if (unnamed) {
-    if (const int error = linkUnderDrawnName(path, temporary); error != 0) {
-      return abandon(temporary, error);
-    }
-  }
-#endif
-
+// Renames the written and named temporary file over `path`, and makes sure that what `path`
+// then holds is that file.
+ReplaceOutcome putInPlace(const char* path, Temporary& temporary) {
 #ifdef _WIN32
   // An open file cannot be renamed there, and a close may be where a full disk shows.
   const int fd = std::exchange(temporary.fd, -1);
@@ -197,6 +181,32 @@ ReplaceOutcome replaceFile(const char* path, std::string_view bytes, TemporaryFi
   if (!placed) return {ReplaceFault::kReplaced, 0, std::move(temporary.name)};
   return {};
 #endif
+}
+
+}  // namespace
+
+ReplaceOutcome replaceFile(const char* path, std::string_view bytes, TemporaryFileWay way) {
+#ifdef O_TMPFILE
+  if (way == TemporaryFileWay::kUnnamedFirst) {
+    Temporary unnamed;
+    unnamed.fd = openUnnamed(path);
+    if (unnamed.fd >= 0) {
+      if (const int error = fill(unnamed, bytes); error != 0) return abandon(unnamed, error);
+      if (linkUnderDrawnName(path, unnamed) == 0) return putInPlace(path, unnamed);
+      // Whatever kept /proc from naming it (a sandbox may), the named way may still work, and
+      // otherwise reports its own failure.
+      (void)::close(unnamed.fd);
+    }
+  }
+#else
+  (void)way;
+#endif
+  Temporary named;
+  if (const int error = createNamed(path, named); error != 0) {
+    return {ReplaceFault::kTemporaryFile, error, ""};
+  }
+  if (const int error = fill(named, bytes); error != 0) return abandon(named, error);
+  return putInPlace(path, named);
 }
 
 }  // namespace generator
