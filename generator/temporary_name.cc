@@ -1,8 +1,3 @@
-// rand_s is declared only when this comes before the C library's headers.
-#ifdef _WIN32
-#define _CRT_RAND_S
-#endif
-
 #include "temporary_name.h"
 
 #include <cerrno>
@@ -17,6 +12,13 @@
 #if !defined(_WIN32) && __has_include(<sys/random.h>)
 #include <sys/random.h>
 #define GENERATOR_HAS_GETRANDOM 1
+#endif
+
+#ifdef _WIN32
+// The C runtime's draw from the system's random source (msvcrt.dll, since Windows XP), which
+// <stdlib.h> declares only when _CRT_RAND_S is defined before its first inclusion: in a
+// single-file build that is before any line of this file, so it is declared here.
+extern "C" int __cdecl rand_s(unsigned int* randomValue);
 #endif
 
 namespace generator {
