@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <utility>
 
@@ -15,9 +13,9 @@
 #endif
 
 #ifdef _WIN32
-// The C runtime's draw from the system's random source (msvcrt.dll, since Windows XP), which
-// <stdlib.h> declares only when _CRT_RAND_S is defined before its first inclusion: in a
-// single-file build that is before any line of this file, so it is declared here.
+// The C runtime's draw from the system's random source, which <stdlib.h> declares only when
+// _CRT_RAND_S is defined before its first inclusion: in a single-file build that inclusion
+// comes before any line of this file, so it is declared here.
 extern "C" int __cdecl rand_s(unsigned int* randomValue);
 #endif
 
