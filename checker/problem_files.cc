@@ -75,7 +75,8 @@ int waitingAsUsual(int fd) {
 enum class ReadBack { kHoldsIt, kDiffers, kFailed };
 
 // Reads the file `fd` from its first byte to its end and compares it with `expected`; errno is
-// set after kFailed.
+// set after kFailed. A verdict is read back in one call, which leaves a change to the file the
+// fewest calls to slip in unseen before the name is looked at.
 ReadBack readBack(int fd, std::string_view expected) {
   char chunk[64];
   std::size_t offset = 0;
@@ -85,13 +86,16 @@ ReadBack readBack(int fd, std::string_view expected) {
       if (errno == EINTR) continue;
       return ReadBack::kFailed;
     }
-    if (got == 0) return offset == expected.size() ? ReadBack::kHoldsIt : ReadBack::kDiffers;
     const auto count = static_cast<std::size_t>(got);
     if (count > expected.size() - offset ||
         std::memcmp(chunk, expected.data() + offset, count) != 0) {
       return ReadBack::kDiffers;
     }
     offset += count;
+    // A regular file gives less than was asked only at its end.
+    if (count < sizeof chunk) {
+      return offset == expected.size() ? ReadBack::kHoldsIt : ReadBack::kDiffers;
+    }
   }
 }
 
