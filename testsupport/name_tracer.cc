@@ -21,6 +21,10 @@
 
 namespace testsupport {
 
+// The tracer reads the registers of x86-64 at each system call; elsewhere it reports that it
+// cannot trace, and the tests that need it skip.
+#if defined(__x86_64__)
+
 namespace {
 
 // The exit status of a child that could not make itself traced.
@@ -29,8 +33,6 @@ constexpr int kCannotTrace = 121;
 [[noreturn]] void fail(const std::string& what) {
   throw std::runtime_error("testsupport: " + what + ": " + std::strerror(errno));
 }
-
-#if defined(__x86_64__)
 
 // One system call as the tracer sees it at its entry: its number and first four arguments.
 struct Call {
@@ -106,8 +108,6 @@ std::optional<NameCall> classify(pid_t pid, const Call& call, const std::string&
   }
 }
 
-#endif  // __x86_64__
-
 // The environment of the traced program: this one's, with LeakSanitizer off, which a sanitizer
 // build's program would run at its end and which cannot work under a tracer.
 std::vector<std::string> tracedEnvironment() {
@@ -156,7 +156,6 @@ pid_t startTraced(const char* program, const std::string& workDir, int outFd, in
 }  // namespace
 
 std::string tracingDeniedReason() {
-#if defined(__x86_64__)
   const pid_t pid = startTraced(nullptr, "/", -1, -1);
   if (pid < 0) return "ptrace(PTRACE_TRACEME) is denied here";
   const bool optionsSet =
@@ -168,14 +167,10 @@ std::string tracingDeniedReason() {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return reason;
-#else
-  return "the tracer decodes the system calls of x86-64 only";
-#endif
 }
 
 RunResult runTraced(const std::string& program, const std::string& workDir, const std::string& name,
                     const NameCallAction& act) {
-#if defined(__x86_64__)
   ScopedTempDir io;
   const std::string outPath = io.path() + "/stdout";
   const std::string errPath = io.path() + "/stderr";
@@ -245,13 +240,17 @@ RunResult runTraced(const std::string& program, const std::string& workDir, cons
   result.out = readFile(outPath);
   result.err = readFile(errPath);
   return result;
-#else
-  (void)program;
-  (void)workDir;
-  (void)name;
-  (void)act;
-  throw std::runtime_error("testsupport: " + tracingDeniedReason());
-#endif
 }
+
+#else
+
+std::string tracingDeniedReason() { return "the tracer decodes the system calls of x86-64 only"; }
+
+RunResult runTraced(const std::string& /*program*/, const std::string& /*workDir*/,
+                    const std::string& /*name*/, const NameCallAction& /*act*/) {
+  throw std::runtime_error("testsupport: " + tracingDeniedReason());
+}
+
+#endif  // __x86_64__
 
 }  // namespace testsupport
