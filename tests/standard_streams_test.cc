@@ -33,7 +33,8 @@ using testsupport::programUnderTest;
 const std::string kOwes10 = "2\r\n1 2 10\r\n0 0 0\r\n";  // bank 1 owes bank 2 10
 const std::string kPays10 = "1\r\n1 2 10\r\n";
 
-struct ClosedCase {
+// The fields in the order a case reads in the table below, whatever padding that leaves.
+struct ClosedCase {  // NOLINT(clang-analyzer-optin.performance.Padding)
   const char* name;
   std::string program;
   std::vector<std::string> args;

@@ -34,6 +34,12 @@ constexpr int kCannotTrace = 121;
   throw std::runtime_error("testsupport: " + what + ": " + std::strerror(errno));
 }
 
+// An address or a number as ptrace(2) takes it: its `addr` and `data` arguments are pointers
+// whatever they hold.
+void* ptraceArgument(unsigned long long value) {
+  return reinterpret_cast<void*>(value);  // NOLINT(performance-no-int-to-ptr): ptrace's own type
+}
+
 // One system call as the tracer sees it at its entry: its number and first four arguments.
 struct Call {
   long number;
@@ -57,7 +63,7 @@ std::string stringAt(pid_t pid, unsigned long long address) {
   std::string text;
   while (text.size() < 4096) {
     errno = 0;
-    const long word = ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(address), nullptr);
+    const long word = ptrace(PTRACE_PEEKDATA, pid, ptraceArgument(address), nullptr);
     if (errno != 0) break;
     char bytes[sizeof word];
     std::memcpy(bytes, &word, sizeof word);
@@ -135,6 +141,9 @@ pid_t startTraced(const char* program, const std::string& workDir, int outFd, in
   if (pid == 0) {
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kCannotTrace);
     raise(SIGSTOP);
+    // raise(SIGSTOP) returns once the tracer lets the child go on, which cppcheck's POSIX
+    // library, taking raise() for a call that never returns, does not know.
+    // cppcheck-suppress unreachableCode
     if (program == nullptr) _exit(0);
     const int in = open("/dev/null", O_RDONLY);
     if (in < 0 || dup2(in, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 ||
@@ -159,7 +168,7 @@ std::string tracingDeniedReason() {
   const pid_t pid = startTraced(nullptr, "/", -1, -1);
   if (pid < 0) return "ptrace(PTRACE_TRACEME) is denied here";
   const bool optionsSet =
-      ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD)) == 0;
+      ptrace(PTRACE_SETOPTIONS, pid, nullptr, ptraceArgument(PTRACE_O_TRACESYSGOOD)) == 0;
   std::string reason =
       optionsSet ? "" : std::string("ptrace(PTRACE_SETOPTIONS) is denied: ") + strerror(errno);
   kill(pid, SIGKILL);
@@ -188,7 +197,7 @@ RunResult runTraced(const std::string& program, const std::string& workDir, cons
   close(errFd);
   if (pid < 0) throw std::runtime_error("testsupport: the child could not be traced");
   if (ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-             reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)) != 0) {
+             ptraceArgument(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)) != 0) {
     fail("PTRACE_SETOPTIONS");
   }
 
@@ -201,7 +210,7 @@ RunResult runTraced(const std::string& program, const std::string& workDir, cons
   int signal = 0;
   int status = 0;
   for (;;) {
-    if (ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal))) !=
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, ptraceArgument(static_cast<unsigned>(signal))) !=
         0) {
       fail("PTRACE_SYSCALL");
     }

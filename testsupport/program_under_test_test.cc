@@ -55,10 +55,10 @@ TEST(MaskSystemErrors, MasksTheErrorTextEndingALineOnlyUnderALauncher) {
       "bank 2 is not settled: 0 left to pay\n"
       "no error here";
   {
-    const ScopedEnv launcher("KIT_LAUNCHER", nullptr);
+    const ScopedEnv noLauncher("KIT_LAUNCHER", nullptr);
     EXPECT_EQ(maskSystemErrors(text), text);
   }
-  const ScopedEnv launcher("KIT_LAUNCHER", "/usr/lib/wine/wine64");
+  const ScopedEnv wine("KIT_LAUNCHER", "/usr/lib/wine/wine64");
   EXPECT_EQ(maskSystemErrors(text),
             "gridmaker: bank.in6: <system error>\n"
             "FAIL ../in/a: b.in: cannot open the test: <system error>\n"

@@ -28,8 +28,9 @@ void countSignal(int) { handled.fetch_add(1); }
 // shows it first in /proc/self/task/TID/syscall; -1 when it cannot be read.
 long callNumberOf(const std::string& tid) {
   std::ifstream file("/proc/self/task/" + tid + "/syscall");
-  long number = -1;
-  return file >> number ? number : -1;
+  long number = 0;
+  if (!(file >> number)) return -1;
+  return number;
 }
 
 // The number that the kernel shows for read(2): the one this thread is in while it reads its
