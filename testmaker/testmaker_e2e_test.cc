@@ -51,22 +51,7 @@ Files filesUnder(const std::string& dir) {
   return files;
 }
 
-// Everything under `dir` as it stands: each path with its type and, for a file, its bytes and,
-// for a link, its target. Links are not followed.
-Files treeUnder(const std::string& dir) {
-  Files tree;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    const std::string path = fs::relative(entry.path(), dir).generic_string();
-    if (entry.is_symlink()) {
-      tree[path] = "link to " + fs::read_symlink(entry.path()).string();
-    } else if (entry.is_directory()) {
-      tree[path] = "folder";
-    } else {
-      tree[path] = "file " + testsupport::readFile(entry.path().string());
-    }
-  }
-  return tree;
-}
+using testsupport::treeUnder;
 
 // Runs testmaker in `dir` with `args`, and expects it to succeed silently.
 void make(const std::string& dir, const std::vector<std::string>& args) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,10 @@ void writeFile(const std::string& path, std::string_view bytes);
 /// Returns true when something exists at `path`: a file, a directory or a symbolic link
 /// (a dangling link counts, as the link itself is not followed).
 bool fileExists(const std::string& path);
+
+/// Everything under the folder `dir` as it stands, by each path relative to it ("a/b"): for a
+/// folder "folder", for a file "file " and its bytes, for a symbolic link "link to " and its
+/// target (links are not followed). Throws std::runtime_error when a file cannot be read.
+std::map<std::string, std::string> treeUnder(const std::string& dir);
 
 }  // namespace testsupport

@@ -1,0 +1,156 @@
+// The writer held at each step of a run while the test acts on the output folder, as an
+// organiser's editor or another program may meanwhile: an earlier file changed before it is
+// moved aside, or a file made under a name that the run is about to fill, undoes the run with
+// a message naming it, and nothing the test wrote is lost. Each case compares the whole folder
+// afterwards with what the same act makes of the folder without a run (or, when the run is to
+// succeed, of the new set).
+
+#include "write_test_set.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "testsupport/files.h"
+#include "testsupport/scoped_temp_dir.h"
+
+namespace testmaker {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Tree = std::map<std::string, std::string>;
+
+// An earlier set and the new one: a test kept with the same bytes (sample/1-a), one removed
+// (secret/00-old), one with other bytes (secret/01-b) and one new (secret/02-c).
+const std::vector<Test> kEarlierSet = {
+    {"sample", "1-a", "1\n0 0 0\n", "0\n"},
+    {"secret", "00-old", "1\n0 0 0\n", "0\n"},
+    {"secret", "01-b", "2\n1 2 5\n0 0 0\n", "1\n1 2 5\n"},
+};
+const std::vector<Test> kSet = {
+    {"sample", "1-a", "1\n0 0 0\n", "0\n"},
+    {"secret", "01-b", "2\n1 2 7\n0 0 0\n", "1\n1 2 7\n"},
+    {"secret", "02-c", "2\n2 1 3\n0 0 0\n", "1\n2 1 3\n"},
+};
+
+void write(const std::vector<Test>& set, const std::string& dir) {
+  std::string error;
+  ASSERT_TRUE(writeTestSet(set, dir, error)) << error;
+}
+
+// What stands in the output folder before the run.
+using FolderSetup = void (*)(const std::string& dir);
+void earlierRun(const std::string& dir) { write(kEarlierSet, dir); }
+// The new set's own files, without a manifest.
+void setWithoutManifest(const std::string& dir) {
+  fs::create_directories(dir + "/secret");
+  testsupport::writeFile(dir + "/secret/01-b.in", kSet[1].input);
+  testsupport::writeFile(dir + "/secret/01-b.ans", kSet[1].answer);
+}
+
+// What the test does to the output folder `dir` while the run is held.
+using Act = void (*)(const std::string& dir);
+void appendTo01b(const std::string& dir) {
+  testsupport::writeFile(dir + "/secret/01-b.in",
+                         testsupport::readFile(dir + "/secret/01-b.in") + "1 2 3\n");
+}
+
+TEST(WriteTestSet, NothingDoneToTheFolderDuringARunIsLost) {
+  struct Case {
+    const char* name;
+    FolderSetup setup;
+    RunStep step;
+    const char* path;  // the path of the step
+    Act act;
+    const char* error;  // after "DIR/"; empty when the run is to succeed
+    // An earlier file that cannot go back under its name: its path, kept in the working folder.
+    const char* kept = nullptr;
+  };
+  const Case kCases[] = {
+      {"an earlier test edited after the folder was looked at", earlierRun, RunStep::kInspected,
+       "", appendTo01b, "secret/01-b.in: has changed during the run"},
+      {"an earlier test edited just before it is moved aside", earlierRun,
+       RunStep::kSettingAside, "secret/01-b.in", appendTo01b,
+       "secret/01-b.in: has changed during the run"},
+      {"an earlier test replaced by a copy of itself", earlierRun, RunStep::kSettingAside,
+       "secret/00-old.in",
+       [](const std::string& dir) {
+         const std::string path = dir + "/secret/00-old.in";
+         testsupport::writeFile(path + ".copy", testsupport::readFile(path));
+         fs::rename(path + ".copy", path);
+       },
+       "secret/00-old.in: has changed during the run"},
+      {"the manifest edited", earlierRun, RunStep::kSettingAside, ".testmaker-manifest",
+       [](const std::string& dir) {
+         const std::string path = dir + "/.testmaker-manifest";
+         testsupport::writeFile(path, testsupport::readFile(path) + "# a note\n");
+       },
+       ".testmaker-manifest: has changed during the run"},
+      {"a test of the set's bytes, without a manifest, edited", setWithoutManifest,
+       RunStep::kStaged, "", appendTo01b, "secret/01-b.in: has changed during the run"},
+      {"a file made under a new name of the set", earlierRun, RunStep::kPuttingInPlace,
+       "secret/02-c.in",
+       [](const std::string& dir) { testsupport::writeFile(dir + "/secret/02-c.in", "mine"); },
+       "secret/02-c.in: appeared during the run"},
+      {"a file made under the name of an earlier test, moved aside", earlierRun,
+       RunStep::kPuttingInPlace, "secret/01-b.in",
+       [](const std::string& dir) { testsupport::writeFile(dir + "/secret/01-b.in", "mine"); },
+       "secret/01-b.in: appeared during the run; DIR/.testmaker-staging/old/secret/01-b.in: "
+       "cannot be moved back to DIR/secret/01-b.in: File exists; it is kept there",
+       "secret/01-b.in"},
+      {"a working folder made by another", earlierRun, RunStep::kInspected, "",
+       [](const std::string& dir) { fs::create_directory(dir + "/.testmaker-staging"); },
+       ".testmaker-staging: cannot be made: File exists"},
+      // A move that fails once the new manifest is in place: the earlier one goes back.
+      {"a staged file removed", earlierRun, RunStep::kPuttingInPlace, "secret/01-b.in",
+       [](const std::string& dir) { fs::remove(dir + "/.testmaker-staging/new/secret/01-b.in"); },
+       ".testmaker-staging/new/secret/01-b.in: cannot be moved to DIR/secret/01-b.in: "
+       "No such file or directory"},
+      // A file already replaced is the new set's: an edit of it stays in the new file.
+      {"a test edited after it was replaced", earlierRun, RunStep::kPuttingInPlace,
+       "secret/02-c.ans", appendTo01b, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScopedTempDir scratch;
+    const std::string dir = scratch.path() + "/set";
+    c.setup(dir);
+    // The folder as the act alone makes it: of the folder before the run, or of the new set.
+    const std::string expectedDir = scratch.path() + "/expected";
+    if (*c.error == '\0') {
+      write(kSet, expectedDir);
+    } else {
+      fs::copy(dir, expectedDir, fs::copy_options::recursive);
+    }
+    c.act(expectedDir);
+    Tree expected = testsupport::treeUnder(expectedDir);
+    if (c.kept != nullptr) {
+      const std::string kept = std::string(".testmaker-staging/old/") + c.kept;
+      for (fs::path at = fs::path(kept).parent_path(); !at.empty(); at = at.parent_path()) {
+        expected[at.generic_string()] = "folder";
+      }
+      expected[kept] = testsupport::treeUnder(dir).at(c.kept);
+    }
+
+    bool acted = false;
+    std::string error;
+    const bool written = writeTestSet(kSet, dir, error, [&](RunStep step, const std::string& path) {
+      if (step != c.step || path != c.path || acted) return;
+      acted = true;
+      c.act(dir);
+    });
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(written, *c.error == '\0');
+    std::string wanted = *c.error == '\0' ? "" : "DIR/" + std::string(c.error);
+    for (std::size_t at; (at = wanted.find("DIR")) != std::string::npos;) wanted.replace(at, 3, dir);
+    EXPECT_EQ(error, wanted);
+    EXPECT_EQ(testsupport::treeUnder(dir), expected);
+  }
+}
+
+}  // namespace
+}  // namespace testmaker
