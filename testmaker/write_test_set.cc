@@ -29,8 +29,9 @@ const std::vector<std::string> kStagingFolders = {
     kOldFiles, kOldFiles + "/sample", kOldFiles + "/secret"};
 
 // The changes a run makes to the output folder, each undone in reverse order when the run
-// fails, so that a failed run leaves the folder as it found it. A file is removed or moved
-// back only while it is still the file that the run put there.
+// fails, so that a failed run leaves the folder as it found it. A file is removed, or taken
+// back out of its place, only while it is still the file that the run put there with the
+// bytes it had: one replaced or edited meanwhile is left where it is.
 class Changes {
  public:
   Changes(const Folder& folder, std::string dir) : folder_(folder), dir_(std::move(dir)) {}
@@ -56,7 +57,9 @@ class Changes {
     const std::string name = kNewFiles + "/" + path;
     const int fd = folder_.createFile(name);
     if (fd < 0) return fail(path, std::string("cannot be written: ") + std::strerror(errno));
-    log_.push_back({Change::kWritten, name, "", identityOf(fd)});
+    const FileDigest digest = digestOf(bytes);
+    log_.push_back({Change::kWritten, name, "", identityOf(fd), digest});
+    staged_[path] = digest;
     if (const int error = writeAndClose(fd, bytes); error != 0) {
       return fail(path, std::string("cannot be written: ") + std::strerror(error));
     }
@@ -67,7 +70,7 @@ class Changes {
   /// checks that it is still the file that was looked at, with the same bytes.
   bool setAside(const EarlierFile& file) {
     const std::string kept = kOldFiles + "/" + file.path;
-    if (!move(file.path, kept)) return false;
+    if (!move(file.path, kept, file.digest)) return false;
     FileIdentity identity;
     FileDigest digest;
     if (const int error = readDigest(folder_, kept, identity, digest); error != 0) {
@@ -90,21 +93,20 @@ class Changes {
       if (entry.kind == EntryKind::kMissing && !makeFolder(group)) return false;
       groupsReady_.insert(group);
     }
-    return move(kNewFiles + "/" + path, path);
+    return move(kNewFiles + "/" + path, path, staged_.at(path));
   }
 
   /// Keeps every change, then removes the working folder, which holds the earlier files only.
-  /// A working folder that cannot be removed is an error, but the set stands.
+  /// A working folder that cannot be removed is an error, but the set stands; so is an earlier
+  /// file changed since it was moved aside, which is kept there.
   bool commit() {
     committed_ = true;
     for (auto it = log_.rbegin(); it != log_.rend(); ++it) {
-      if (it->kind == Change::kMoved && it->to.starts_with(kOldFiles + "/") &&
-          !remove(it->to, it->identity)) {
-        break;
-      }
-      if (it->kind == Change::kFolderMade && it->from.starts_with(kStaging) &&
-          !removeFolder(it->from)) {
-        break;
+      if (it->kind == Change::kMoved && it->to.starts_with(kOldFiles + "/")) (void)remove(*it);
+    }
+    for (auto it = log_.rbegin(); it != log_.rend(); ++it) {
+      if (it->kind == Change::kFolderMade && it->from.starts_with(kStaging)) {
+        (void)removeFolder(it->from);
       }
     }
     if (!message.empty()) message += "; the set is written";
@@ -118,14 +120,15 @@ class Changes {
   void undo() {
     if (committed_) return;
     committed_ = true;
-    std::string undone;  // what could not be undone, the first of it
+    std::string undone;  // what could not be undone
     const auto note = [&](const std::string& name, const std::string& why) {
-      if (undone.empty()) undone = "; " + pathInMessage(dir_, name) + ": " + why;
+      undone += "; " + pathInMessage(dir_, name) + ": " + why;
     };
     for (auto it = log_.rbegin(); it != log_.rend(); ++it) {
       switch (it->kind) {
         case Change::kMoved:
-          if (!isOurs(it->to, it->identity)) {
+          // An earlier file goes back whatever became of it; a new one only as it was put.
+          if (!it->to.starts_with(kOldFiles + "/") && !holds(*it, it->to)) {
             note(it->to, "has changed during the run, and is left there");
           } else if (const int error = folder_.moveNoReplace(it->to, it->from); error != 0) {
             note(it->to, "cannot be moved back to " + pathInMessage(dir_, it->from) + ": " +
@@ -133,7 +136,7 @@ class Changes {
           }
           break;
         case Change::kWritten:
-          if (isOurs(it->from, it->identity)) (void)folder_.removeFile(it->from);
+          if (holds(*it, it->from)) (void)folder_.removeFile(it->from);
           break;
         case Change::kFolderMade:
           // A folder that holds what could not be undone, or a file of the organiser's
@@ -154,7 +157,9 @@ class Changes {
     enum Kind { kFolderMade, kWritten, kMoved } kind;
     std::string from;  // the folder made, the file written, or the file moved
     std::string to;    // where it was moved
+    // The file written or moved, and the bytes it held.
     FileIdentity identity;
+    FileDigest digest;
   };
 
   bool fail(const std::string& name, const std::string& why) {
@@ -166,12 +171,13 @@ class Changes {
     if (const int error = folder_.makeFolder(name); error != 0) {
       return fail(name, std::string("cannot be made: ") + std::strerror(error));
     }
-    log_.push_back({Change::kFolderMade, name, "", {}});
+    log_.push_back({Change::kFolderMade, name, "", {}, {}});
     return true;
   }
 
-  // Moves `from` to `to`, which must be free: a file there, made during the run, is named.
-  bool move(const std::string& from, const std::string& to) {
+  // Moves `from`, a file that holds `digest`, to `to`, which must be free: a file there, made
+  // during the run, is named.
+  bool move(const std::string& from, const std::string& to, const FileDigest& digest) {
     if (const int error = folder_.moveNoReplace(from, to); error != 0) {
       if (error == EEXIST) return fail(to, "appeared during the run");
       return fail(from, "cannot be moved to " + pathInMessage(dir_, to) + ": " +
@@ -179,21 +185,25 @@ class Changes {
     }
     Entry moved;
     (void)folder_.look(to, moved);
-    log_.push_back({Change::kMoved, from, to, moved.identity});
+    log_.push_back({Change::kMoved, from, to, moved.identity, digest});
     return true;
   }
 
-  // True when `name` is still the file `identity`, which the run put there.
-  bool isOurs(const std::string& name, const FileIdentity& identity) const {
-    Entry entry;
-    return folder_.look(name, entry) == 0 && entry.kind == EntryKind::kFile &&
-           entry.identity == identity;
+  // True when `name` is still the file of `change`, with the bytes it had.
+  bool holds(const Change& change, const std::string& name) const {
+    FileIdentity identity;
+    FileDigest digest;
+    return readDigest(folder_, name, identity, digest) == 0 && identity == change.identity &&
+           digest == change.digest;
   }
 
-  bool remove(const std::string& name, const FileIdentity& identity) {
-    if (!isOurs(name, identity)) return fail(name, "has changed during the run");
-    if (const int error = folder_.removeFile(name); error != 0) {
-      return fail(name, std::string("cannot be removed: ") + std::strerror(error));
+  // Removes the earlier file that `change` set aside, unless it has changed since.
+  bool remove(const Change& change) {
+    if (!holds(change, change.to)) {
+      return fail(change.to, "has changed since it was moved aside, and is kept there");
+    }
+    if (const int error = folder_.removeFile(change.to); error != 0) {
+      return fail(change.to, std::string("cannot be removed: ") + std::strerror(error));
     }
     return true;
   }
@@ -209,7 +219,8 @@ class Changes {
   std::string dir_;
   std::vector<Change> log_;          // in the order made
   std::vector<std::string> above_;   // the folders made for DIR, outermost first
-  std::set<std::string> groupsReady_;  // the groups known to stand in DIR
+  std::map<std::string, FileDigest> staged_;  // the new files, by their paths under DIR
+  std::set<std::string> groupsReady_;         // the groups known to stand in DIR
   bool committed_ = false;
 };
 

@@ -67,7 +67,8 @@ TEST(WriteTestSet, NothingDoneToTheFolderDuringARunIsLost) {
     const char* path;  // the path of the step
     Act act;
     const char* error;  // after "DIR/"; empty when the run is to succeed
-    // An earlier file that cannot go back under its name: its path, kept in the working folder.
+    bool setStands = false;  // the new set is in place afterwards, else the folder as it was
+    // An earlier file that stays in the working folder, with its bytes from before the run.
     const char* kept = nullptr;
   };
   const Case kCases[] = {
@@ -101,7 +102,19 @@ TEST(WriteTestSet, NothingDoneToTheFolderDuringARunIsLost) {
        [](const std::string& dir) { testsupport::writeFile(dir + "/secret/01-b.in", "mine"); },
        "secret/01-b.in: appeared during the run; DIR/.testmaker-staging/old/secret/01-b.in: "
        "cannot be moved back to DIR/secret/01-b.in: File exists; it is kept there",
-       "secret/01-b.in"},
+       false, "secret/01-b.in"},
+      // A new file edited in place and then the run undone: the edit stays where it was made,
+      // and the earlier file, which cannot go back under its name, in the working folder.
+      {"a new test edited, then a file made under a name of the set", earlierRun,
+       RunStep::kPuttingInPlace, "secret/02-c.in",
+       [](const std::string& dir) {
+         testsupport::writeFile(dir + "/sample/1-a.in", "edited");
+         testsupport::writeFile(dir + "/secret/02-c.in", "mine");
+       },
+       "secret/02-c.in: appeared during the run; DIR/sample/1-a.in: has changed during the run, "
+       "and is left there; DIR/.testmaker-staging/old/sample/1-a.in: cannot be moved back to "
+       "DIR/sample/1-a.in: File exists; it is kept there",
+       false, "sample/1-a.in"},
       {"a working folder made by another", earlierRun, RunStep::kInspected, "",
        [](const std::string& dir) { fs::create_directory(dir + "/.testmaker-staging"); },
        ".testmaker-staging: cannot be made: File exists"},
@@ -112,29 +125,37 @@ TEST(WriteTestSet, NothingDoneToTheFolderDuringARunIsLost) {
        "No such file or directory"},
       // A file already replaced is the new set's: an edit of it stays in the new file.
       {"a test edited after it was replaced", earlierRun, RunStep::kPuttingInPlace,
-       "secret/02-c.ans", appendTo01b, ""},
+       "secret/02-c.ans", appendTo01b, "", true},
+      // An earlier file edited once it was moved aside is kept, and the set stands.
+      {"an earlier test edited in the working folder", earlierRun, RunStep::kPuttingInPlace,
+       "secret/02-c.ans",
+       [](const std::string& dir) {
+         const std::string path = dir + "/.testmaker-staging/old/secret/00-old.in";
+         testsupport::writeFile(path, testsupport::readFile(path) + "1 2 3\n");
+       },
+       ".testmaker-staging/old/secret/00-old.in: has changed since it was moved aside, and is "
+       "kept there; the set is written",
+       true, "secret/00-old.in"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     testsupport::ScopedTempDir scratch;
     const std::string dir = scratch.path() + "/set";
     c.setup(dir);
-    // The folder as the act alone makes it: of the folder before the run, or of the new set.
+    // The folder as the act alone makes it of the folder before the run, or of the new set,
+    // with the earlier file that is to be kept.
     const std::string expectedDir = scratch.path() + "/expected";
-    if (*c.error == '\0') {
+    if (c.setStands) {
       write(kSet, expectedDir);
     } else {
       fs::copy(dir, expectedDir, fs::copy_options::recursive);
     }
-    c.act(expectedDir);
-    Tree expected = testsupport::treeUnder(expectedDir);
     if (c.kept != nullptr) {
-      const std::string kept = std::string(".testmaker-staging/old/") + c.kept;
-      for (fs::path at = fs::path(kept).parent_path(); !at.empty(); at = at.parent_path()) {
-        expected[at.generic_string()] = "folder";
-      }
-      expected[kept] = testsupport::treeUnder(dir).at(c.kept);
+      const fs::path kept = expectedDir + "/.testmaker-staging/old/" + c.kept;
+      fs::create_directories(kept.parent_path());
+      fs::copy_file(dir + "/" + c.kept, kept);
     }
+    c.act(expectedDir);
 
     bool acted = false;
     std::string error;
@@ -148,7 +169,7 @@ TEST(WriteTestSet, NothingDoneToTheFolderDuringARunIsLost) {
     std::string wanted = *c.error == '\0' ? "" : "DIR/" + std::string(c.error);
     for (std::size_t at; (at = wanted.find("DIR")) != std::string::npos;) wanted.replace(at, 3, dir);
     EXPECT_EQ(error, wanted);
-    EXPECT_EQ(testsupport::treeUnder(dir), expected);
+    EXPECT_EQ(testsupport::treeUnder(dir), testsupport::treeUnder(expectedDir));
   }
 }
 
