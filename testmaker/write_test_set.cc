@@ -136,7 +136,10 @@ class Changes {
           }
           break;
         case Change::kWritten:
-          if (holds(*it, it->from)) (void)folder_.removeFile(it->from);
+          // Perhaps written in part: the file is known by its identity alone.
+          if (Entry entry; folder_.look(it->from, entry) == 0 && entry.identity == it->identity) {
+            (void)folder_.removeFile(it->from);
+          }
           break;
         case Change::kFolderMade:
           // A folder that holds what could not be undone, or a file of the organiser's
