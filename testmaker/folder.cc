@@ -20,14 +20,14 @@ namespace testmaker {
 
 namespace {
 
-EntryKind kindOf(mode_t mode) {
+EntryKind kindOfMode(mode_t mode) {
   if (S_ISLNK(mode)) return EntryKind::kLink;
   if (S_ISDIR(mode)) return EntryKind::kFolder;
   if (S_ISREG(mode)) return EntryKind::kFile;
   return EntryKind::kOther;
 }
 
-FileIdentity identityOf(const struct stat& info) {
+FileIdentity identityIn(const struct stat& info) {
 #ifdef _WIN32
   // No inode there, and a device numbered one way by stat and another by fstat.
   (void)info;
@@ -67,7 +67,7 @@ int errnoOfMove(DWORD error) {
 FileIdentity identityOf(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return {};
-  return identityOf(info);
+  return identityIn(info);
 }
 
 int makeFolderAt(const std::string& path) {
@@ -117,7 +117,7 @@ int Folder::look(const std::string& name, Entry& entry) const {
     entry = {};
     return errno == ENOENT ? 0 : errno;
   }
-  entry = {kindOf(info.st_mode), identityOf(info)};
+  entry = {kindOfMode(info.st_mode), identityIn(info)};
   return 0;
 }
 
@@ -174,7 +174,7 @@ int Folder::lock() {
 
 bool Folder::isStillAt(const std::string& path) const {
   struct stat now {};
-  return ::stat(path.c_str(), &now) == 0 && identityOf(now) == identityOf(fd_);
+  return ::stat(path.c_str(), &now) == 0 && identityIn(now) == identityOf(fd_);
 }
 
 int Folder::look(const std::string& name, Entry& entry) const {
@@ -183,7 +183,7 @@ int Folder::look(const std::string& name, Entry& entry) const {
     entry = {};
     return errno == ENOENT ? 0 : errno;
   }
-  entry = {kindOf(info.st_mode), identityOf(info)};
+  entry = {kindOfMode(info.st_mode), identityIn(info)};
   return 0;
 }
 
