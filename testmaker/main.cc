@@ -24,8 +24,8 @@ constexpr platform::ProgramHelp kHelp{
     "Writes the task's test set into the folder OUTDIR, sample/ and secret/ with\n"
     "NAME.in and NAME.ans, and a manifest of it; it replaces or removes only its own\n"
     "files of an earlier run, and refuses a folder that holds anything else or that\n"
-    "another testmaker is writing. Exit status 0 once the set is written; 2, with one\n"
-    "line on standard error and OUTDIR as it was, otherwise. Options:\n"};
+    "another testmaker is writing. Exit status 0 once the set is written; 2, with\n"
+    "one line on standard error and OUTDIR as it was, otherwise. Options:\n"};
 
 // The message is one line whatever the names in it hold: a control byte shows as '?'.
 int fail(std::string message) {
