@@ -104,7 +104,7 @@ int Folder::open(const std::string& path) {
   return 0;
 }
 
-int Folder::lock() { return 0; }
+int Folder::lock() const { return 0; }
 
 bool Folder::isStillAt(const std::string& path) const {
   struct stat info {};
@@ -165,7 +165,7 @@ int Folder::open(const std::string& path) {
   return 0;
 }
 
-int Folder::lock() {
+int Folder::lock() const {
   while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EINTR) return errno;
   }
@@ -201,6 +201,8 @@ int Folder::list(const std::string& name, std::vector<std::string>& names) const
   int error = 0;
   for (;;) {
     errno = 0;
+    // readdir_r is deprecated: readdir is safe on a stream of the caller's own.
+    // cppcheck-suppress readdirCalled
     const dirent* const entry = ::readdir(listing);
     if (entry == nullptr) {
       error = errno;

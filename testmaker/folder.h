@@ -58,7 +58,7 @@ class Folder {
   /// Takes flock(LOCK_EX | LOCK_NB) on the folder's descriptor, held until the process ends
   /// or the Folder is destroyed. EWOULDBLOCK when another process holds it. 0 on Windows,
   /// where nothing is taken.
-  int lock();
+  int lock() const;
 
   /// True when `path` still names the folder that open() opened: a folder removed or replaced
   /// since (by a run that undid its work) is not.

@@ -98,7 +98,9 @@ class Inspection {
       return;
     }
     for (const std::string& name : names) {
-      const std::string path = group + "/" + name;
+      std::string path = group;
+      path += '/';
+      path += name;
       const Manifest& owner = manifest_ ? *manifest_ : set_;
       const auto recorded = owner.find(path);
       Entry entry;

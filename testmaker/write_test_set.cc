@@ -1,5 +1,6 @@
 #include "write_test_set.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -46,10 +47,8 @@ class Changes {
 
   /// Makes the working folder, with a folder for the new files and one for the earlier ones.
   bool makeStaging() {
-    for (const std::string& name : kStagingFolders) {
-      if (!makeFolder(name)) return false;
-    }
-    return true;
+    return std::ranges::all_of(kStagingFolders,
+                               [&](const std::string& name) { return makeFolder(name); });
   }
 
   /// Writes `bytes` into the working folder as the file that will stand at `path`.

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testsupport/files.h"
@@ -21,8 +21,6 @@ namespace testmaker {
 namespace {
 
 namespace fs = std::filesystem;
-
-using Tree = std::map<std::string, std::string>;
 
 // An earlier set and the new one: a test kept with the same bytes (sample/1-a), one removed
 // (secret/00-old), one with other bytes (secret/01-b) and one new (secret/02-c).
@@ -66,8 +64,9 @@ TEST(WriteTestSet, NothingDoneToTheFolderDuringARunIsLost) {
     RunStep step;
     const char* path;  // the path of the step
     Act act;
-    const char* error;  // after "DIR/"; empty when the run is to succeed
-    bool setStands = false;  // the new set is in place afterwards, else the folder as it was
+    // After "DIR/"; empty when the run is to succeed. The new set is in place afterwards when
+    // it is empty or ends "the set is written", else the folder is as it was.
+    const char* error;
     // An earlier file that stays in the working folder, with its bytes from before the run.
     const char* kept = nullptr;
   };
@@ -102,7 +101,7 @@ TEST(WriteTestSet, NothingDoneToTheFolderDuringARunIsLost) {
        [](const std::string& dir) { testsupport::writeFile(dir + "/secret/01-b.in", "mine"); },
        "secret/01-b.in: appeared during the run; DIR/.testmaker-staging/old/secret/01-b.in: "
        "cannot be moved back to DIR/secret/01-b.in: File exists; it is kept there",
-       false, "secret/01-b.in"},
+       "secret/01-b.in"},
       // A new file edited in place and then the run undone: the edit stays where it was made,
       // and the earlier file, which cannot go back under its name, in the working folder.
       {"a new test edited, then a file made under a name of the set", earlierRun,
@@ -114,7 +113,7 @@ TEST(WriteTestSet, NothingDoneToTheFolderDuringARunIsLost) {
        "secret/02-c.in: appeared during the run; DIR/sample/1-a.in: has changed during the run, "
        "and is left there; DIR/.testmaker-staging/old/sample/1-a.in: cannot be moved back to "
        "DIR/sample/1-a.in: File exists; it is kept there",
-       false, "sample/1-a.in"},
+       "sample/1-a.in"},
       {"a working folder made by another", earlierRun, RunStep::kInspected, "",
        [](const std::string& dir) { fs::create_directory(dir + "/.testmaker-staging"); },
        ".testmaker-staging: cannot be made: File exists"},
@@ -125,7 +124,7 @@ TEST(WriteTestSet, NothingDoneToTheFolderDuringARunIsLost) {
        "No such file or directory"},
       // A file already replaced is the new set's: an edit of it stays in the new file.
       {"a test edited after it was replaced", earlierRun, RunStep::kPuttingInPlace,
-       "secret/02-c.ans", appendTo01b, "", true},
+       "secret/02-c.ans", appendTo01b, ""},
       // An earlier file edited once it was moved aside is kept, and the set stands.
       {"an earlier test edited in the working folder", earlierRun, RunStep::kPuttingInPlace,
        "secret/02-c.ans",
@@ -135,7 +134,7 @@ TEST(WriteTestSet, NothingDoneToTheFolderDuringARunIsLost) {
        },
        ".testmaker-staging/old/secret/00-old.in: has changed since it was moved aside, and is "
        "kept there; the set is written",
-       true, "secret/00-old.in"},
+       "secret/00-old.in"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +144,8 @@ TEST(WriteTestSet, NothingDoneToTheFolderDuringARunIsLost) {
     // The folder as the act alone makes it of the folder before the run, or of the new set,
     // with the earlier file that is to be kept.
     const std::string expectedDir = scratch.path() + "/expected";
-    if (c.setStands) {
+    const std::string_view error = c.error;
+    if (error.empty() || error.ends_with("the set is written")) {
       write(kSet, expectedDir);
     } else {
       fs::copy(dir, expectedDir, fs::copy_options::recursive);
@@ -158,17 +158,17 @@ TEST(WriteTestSet, NothingDoneToTheFolderDuringARunIsLost) {
     c.act(expectedDir);
 
     bool acted = false;
-    std::string error;
-    const bool written = writeTestSet(kSet, dir, error, [&](RunStep step, const std::string& path) {
+    std::string message;
+    const bool written = writeTestSet(kSet, dir, message, [&](RunStep step, const std::string& path) {
       if (step != c.step || path != c.path || acted) return;
       acted = true;
       c.act(dir);
     });
     EXPECT_TRUE(acted);
-    EXPECT_EQ(written, *c.error == '\0');
-    std::string wanted = *c.error == '\0' ? "" : "DIR/" + std::string(c.error);
+    EXPECT_EQ(written, error.empty());
+    std::string wanted = error.empty() ? "" : "DIR/" + std::string(error);
     for (std::size_t at; (at = wanted.find("DIR")) != std::string::npos;) wanted.replace(at, 3, dir);
-    EXPECT_EQ(error, wanted);
+    EXPECT_EQ(message, wanted);
     EXPECT_EQ(testsupport::treeUnder(dir), testsupport::treeUnder(expectedDir));
   }
 }
