@@ -250,6 +250,14 @@ int makeFolders(const std::string& dir, std::vector<std::string>& made, std::str
   return 0;
 }
 
+// True when `error`, of flock(2) on a folder, says that the file system takes no such lock:
+// NFS, which takes a lock of a whole file for it, refuses an exclusive one on a descriptor not
+// open for writing, as a folder's cannot be. The run goes on unlocked there, as on Windows.
+bool noLockHere(int error) {
+  return error == EBADF || error == ENOLCK || error == EOPNOTSUPP || error == EINVAL ||
+         error == ENOSYS;
+}
+
 // Opens the output folder, made if it is missing, and locks it. Returns false with `error` set
 // when it cannot be, or when another run holds it.
 bool openAndLock(const std::string& dir, Folder& folder, std::vector<std::string>& made,
@@ -270,10 +278,13 @@ bool openAndLock(const std::string& dir, Folder& folder, std::vector<std::string
               kLeftAsItIs;
       return false;
     }
-    if (const int lockError = folder.lock(); lockError != 0) {
-      error = lockError == EWOULDBLOCK
-                  ? busy
-                  : pathInMessage(dir, "") + ": cannot be locked: " + std::strerror(lockError);
+    const int lockError = folder.lock();
+    if (lockError == EWOULDBLOCK) {
+      error = busy;
+      return false;
+    }
+    if (lockError != 0 && !noLockHere(lockError)) {
+      error = pathInMessage(dir, "") + ": cannot be locked: " + std::strerror(lockError);
       return false;
     }
     if (folder.isStillAt(dir)) return true;
