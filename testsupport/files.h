@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -17,6 +18,10 @@ void writeFile(const std::string& path, std::string_view bytes);
 /// Returns true when something exists at `path`: a file, a directory or a symbolic link
 /// (a dangling link counts, as the link itself is not followed).
 bool fileExists(const std::string& path);
+
+/// Returns the names in the directory `dir`, sorted; throws std::filesystem::filesystem_error
+/// when it cannot be read.
+std::vector<std::string> namesIn(const std::string& dir);
 
 /// Everything under the folder `dir` as it stands, by each path relative to it ("a/b"): for a
 /// folder "folder", for a file "file " and its bytes, for a symbolic link "link to " and its
