@@ -128,7 +128,8 @@ int Folder::list(const std::string& name, std::vector<std::string>& names) const
        it.increment(failure)) {
     names.push_back(it->path().filename().generic_string());
   }
-  if (failure) return failure.value() != 0 ? EIO : 0;
+  // The error is Windows' own number, which errno does not share.
+  if (failure) return EIO;
   std::sort(names.begin(), names.end());
   return 0;
 }

@@ -271,8 +271,11 @@ bool openAndLock(const std::string& dir, Folder& folder, std::vector<std::string
       error = failed + ": cannot be made: " + std::strerror(makeError);
       return false;
     }
-    if (const int openError = folder.open(dir); openError != 0) {
+    const auto removeMade = [&made] {
       for (auto it = made.rbegin(); it != made.rend(); ++it) (void)removeFolderAt(*it);
+    };
+    if (const int openError = folder.open(dir); openError != 0) {
+      removeMade();
       error = pathInMessage(dir, "") + ": " +
               (openError == ENOTDIR ? "is not a folder" : std::strerror(openError)) +
               kLeftAsItIs;
@@ -284,6 +287,7 @@ bool openAndLock(const std::string& dir, Folder& folder, std::vector<std::string
       return false;
     }
     if (lockError != 0 && !noLockHere(lockError)) {
+      removeMade();
       error = pathInMessage(dir, "") + ": cannot be locked: " + std::strerror(lockError);
       return false;
     }
