@@ -125,8 +125,9 @@ class CreatedFilesTest : public testing::TestWithParam<Creator> {
 
   // Runs the program through `sh -c script`, the answer on its standard input.
   RunResult run(const std::string& script) const {
-    std::vector<std::string> args = {"-c", script, GetParam().program};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const Creator& c = GetParam();
+    std::vector<std::string> args = {"-c", script, c.program};
+    args.insert(args.end(), c.args.begin(), c.args.end());
     return testsupport::runTool("/bin/sh", args, dir_.path(), &kPays10, kHangGuardSeconds);
   }
 
