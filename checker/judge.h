@@ -8,6 +8,7 @@
 #include "byte_source.h"
 #include "number_reader.h"
 #include "reasons.h"
+#include "statement_limits.h"
 #include "verdict.h"
 
 namespace checker {
@@ -84,18 +85,14 @@ enum class TestLimits {
   // terminator, whose payee and amount are read when they are there but never used, and
   // nothing after them is read.
   kTable,
-  // The task statement's Input: N in 1..kStatementMaxBanks, at most kStatementMaxDebts debts,
-  // each between two different banks of 1..N with an amount in 1..kStatementMaxAmount, then
+  // The task statement's Input (statement_limits.h): N in 1..kStatementMaxBanks, at most
+  // kStatementMaxDebts debts, each between two different banks of 1..N with an amount in
+  // 1..kStatementMaxAmount (the bank totals are the arithmetic's to check), then
   // the terminator read whole, exactly 0 0 0, and nothing after it but white space. A test
   // that breaks any of these is a judge-side failure, whose detail says where: N, the debt by
   // its number, the terminator, or the text after it.
   kStatement,
 };
-
-/// The statement's limits of a test (TestLimits::kStatement).
-inline constexpr std::int32_t kStatementMaxBanks = kMaxBank;
-inline constexpr std::int32_t kStatementMaxDebts = 200000;
-inline constexpr std::int32_t kStatementMaxAmount = 1000000000;
 
 /// The rules an answer is judged by; the default is clearjudge's own.
 struct JudgeRules {
