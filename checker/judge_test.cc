@@ -33,6 +33,24 @@ struct Case {
   const char* detail;  // a part of the detail that must be there
 };
 
+// Judges each case by `rules`, whole and in pieces of 1 and 5 bytes, and expects its finding
+// and a detail that holds the case's.
+template <std::size_t kCount>
+void expectCases(const Case (&cases)[kCount], const JudgeRules& rules = {}) {
+  for (const Case& c : cases) {
+    const std::string answer = c.answer != nullptr ? c.answer : "";
+    for (std::size_t piece : {MemorySource::kWhole, std::size_t{1}, std::size_t{5}}) {
+      const Outcome outcome =
+          judgeText(c.test, c.answer != nullptr ? &answer : nullptr, piece, rules);
+      SCOPED_TRACE(testing::Message()
+                   << "test \"" << c.test << "\", answer \"" << (c.answer ? c.answer : "(none)")
+                   << "\", pieces of " << piece << ": " << outcome.detail);
+      EXPECT_EQ(outcome.finding, c.finding);
+      EXPECT_NE(std::string(outcome.detail).find(c.detail), std::string::npos);
+    }
+  }
+}
+
 // clang-format off
 const Case kCases[] = {
   // test                              answer                         finding   detail
@@ -100,17 +118,7 @@ const Case kCases[] = {
 // clang-format on
 
 TEST(Judge, DecidesEveryCaseTheSameWhereverThePiecesBreak) {
-  for (const Case& c : kCases) {
-    const std::string answer = c.answer != nullptr ? c.answer : "";
-    for (std::size_t piece : {MemorySource::kWhole, std::size_t{1}, std::size_t{5}}) {
-      const Outcome outcome = judgeText(c.test, c.answer != nullptr ? &answer : nullptr, piece);
-      SCOPED_TRACE(testing::Message()
-                   << "test \"" << c.test << "\", answer \"" << (c.answer ? c.answer : "(none)")
-                   << "\", pieces of " << piece << ": " << outcome.detail);
-      EXPECT_EQ(outcome.finding, c.finding);
-      EXPECT_NE(std::string(outcome.detail).find(c.detail), std::string::npos);
-    }
-  }
+  expectCases(kCases);
 }
 
 // The judges' adapters read an answer that would be accepted on to its end.
@@ -134,18 +142,7 @@ const Case kRestCases[] = {
 // clang-format on
 
 TEST(Judge, AnswerThatWouldBeAcceptedMustEndInWhiteSpaceWhenAsked) {
-  for (const Case& c : kRestCases) {
-    const std::string answer = c.answer != nullptr ? c.answer : "";
-    for (std::size_t piece : {MemorySource::kWhole, std::size_t{1}, std::size_t{5}}) {
-      const Outcome outcome = judgeText(c.test, c.answer != nullptr ? &answer : nullptr, piece,
-                                        {AnswerRest::kMustBeSpace, Arithmetic::kWrapping});
-      SCOPED_TRACE(testing::Message()
-                   << "test \"" << c.test << "\", answer \"" << (c.answer ? c.answer : "(none)")
-                   << "\", pieces of " << piece << ": " << outcome.detail);
-      EXPECT_EQ(outcome.finding, c.finding);
-      EXPECT_NE(std::string(outcome.detail).find(c.detail), std::string::npos);
-    }
-  }
+  expectCases(kRestCases, {AnswerRest::kMustBeSpace, Arithmetic::kWrapping});
 }
 
 // The statement's rules, as the adapters judge: every number as written, the answer's count in
@@ -231,18 +228,7 @@ const Case kStatementCases[] = {
 // clang-format on
 
 TEST(Judge, StatementRulesTakeNumbersAsWrittenWithinTheirRanges) {
-  for (const Case& c : kStatementCases) {
-    const std::string answer = c.answer != nullptr ? c.answer : "";
-    for (std::size_t piece : {MemorySource::kWhole, std::size_t{1}, std::size_t{5}}) {
-      const Outcome outcome =
-          judgeText(c.test, c.answer != nullptr ? &answer : nullptr, piece, kStatement);
-      SCOPED_TRACE(testing::Message()
-                   << "test \"" << c.test << "\", answer \"" << (c.answer ? c.answer : "(none)")
-                   << "\", pieces of " << piece << ": " << outcome.detail);
-      EXPECT_EQ(outcome.finding, c.finding);
-      EXPECT_NE(std::string(outcome.detail).find(c.detail), std::string::npos);
-    }
-  }
+  expectCases(kStatementCases, kStatement);
 }
 
 // The statement's test holds at most 200000 debts; the one after them is the judge's fault.
@@ -275,18 +261,7 @@ const Case kExactCases[] = {
 // clang-format on
 
 TEST(Judge, ExactArithmeticChecksTheRunningTotals) {
-  for (const Case& c : kExactCases) {
-    const std::string answer = c.answer != nullptr ? c.answer : "";
-    for (std::size_t piece : {MemorySource::kWhole, std::size_t{1}, std::size_t{5}}) {
-      const Outcome outcome = judgeText(c.test, c.answer != nullptr ? &answer : nullptr, piece,
-                                        {AnswerRest::kMustBeSpace, Arithmetic::kExact});
-      SCOPED_TRACE(testing::Message()
-                   << "test \"" << c.test << "\", answer \"" << (c.answer ? c.answer : "(none)")
-                   << "\", pieces of " << piece << ": " << outcome.detail);
-      EXPECT_EQ(outcome.finding, c.finding);
-      EXPECT_NE(std::string(outcome.detail).find(c.detail), std::string::npos);
-    }
-  }
+  expectCases(kExactCases, {AnswerRest::kMustBeSpace, Arithmetic::kExact});
 }
 
 TEST(Judge, NamesTheFilesOfAFailureByTheLabelsGiven) {
