@@ -264,6 +264,30 @@ TEST(Judge, ExactArithmeticChecksTheRunningTotals) {
   expectCases(kExactCases, {AnswerRest::kMustBeSpace, Arithmetic::kExact});
 }
 
+// Each of the statement's rules works alone, with clearjudge's others: the test's limits with
+// the wrapping arithmetic, and the spelling as tokens with clearjudge's limits.
+// clang-format off
+const Case kWrappingStatementLimits[] = {
+  // test                              answer                         finding   detail
+  {"3 1 2 -5 0 0 0",                   "0",                           kFailure, "bank.inp: debt 1: amount -5 is outside 1..1000000000"},
+  {"3 1 2 4294967306 0 0 0",           "1 1 2 10",                    kOk,      ""},  // read as 10
+  {"3 1 2 10 0 0 4294967296",          "1 1 2 10",                    kOk,      ""},  // a terminator of three zeros
+  {"3 1 2 10 0 0 0\x1a",               "1 1 2 1\x1a" "0",             kUnclean, "bank 1 has 9 left to pay"},  // a text file
+};
+const Case kWrappingTokens[] = {
+  {"3 1 2 10 0 5 9 junk",              "1 1 2 4294967306",            kOk,      ""},
+  {"3 1 2 10 0",                       "1 1 2+10",                    kMalformed, "transfer 1: not a number: '2+10'"},
+  {"3 1 2 10 0\x1a",                   "1 1 2 10",                    kFailure, "bank.inp: debt 2, byte 9: payer '0?' is not a number"},
+};
+// clang-format on
+
+TEST(Judge, EachStatementRuleWorksAlone) {
+  expectCases(kWrappingStatementLimits, {AnswerRest::kUnread, Arithmetic::kWrapping,
+                                         Spelling::kTextFile, TestLimits::kStatement});
+  expectCases(kWrappingTokens, {AnswerRest::kUnread, Arithmetic::kWrapping, Spelling::kTokens,
+                                TestLimits::kTable});
+}
+
 TEST(Judge, NamesTheFilesOfAFailureByTheLabelsGiven) {
   static AccountTables accounts;
   const FileLabels labels{"tests/07.in", "team/07.out"};

@@ -41,12 +41,14 @@ Decimal::Decimal(std::int64_t value) {
 Quote::Quote(const char* token, std::size_t max) {
   constexpr std::string_view kCut = "...";
   max = std::clamp(max, kCut.size() + 1, kFailureTokenMax);
-  std::string_view shown(token, ::strnlen(token, max + 1));
+  std::size_t length = 0;  // up to one byte beyond `max`, enough to know that it is cut
+  while (length <= max && token[length] != '\0') ++length;
+  std::string_view shown(token, length);
   const bool cut = shown.size() > max;
   if (cut) shown = shown.substr(0, max - kCut.size());
-  const bool single = shown.find('\'') != std::string_view::npos;
-  const bool dual = shown.find('"') != std::string_view::npos;
-  const char quote = single && !dual ? '"' : '\'';
+  const bool singleQuote = shown.find('\'') != std::string_view::npos;
+  const bool doubleQuote = shown.find('"') != std::string_view::npos;
+  const char quote = singleQuote && !doubleQuote ? '"' : '\'';
   std::size_t n = 0;
   text[n++] = quote;
   for (const char c : shown) text[n++] = c == quote ? '?' : c;
