@@ -247,6 +247,9 @@ bool transferFault(Outcome& outcome, const char* label, NumberReader& answer, Re
   return readFailed(outcome, label, answer);
 }
 
+// The numbers of a debt, for messages, in their order.
+constexpr const char* kFields[] = {"payer", "payee", "amount"};
+
 // The ranges of the statement's test, for messages.
 constexpr const char* kStatementBankCounts = "outside 1..30000";
 constexpr const char* kStatementAmounts = "outside 1..1000000000";
@@ -324,7 +327,6 @@ bool loadDebtsBy(NumberReader& test, typename Ledger<kArithmetic>::Table& accoun
   int stored = 0;
   status = test.readTriples<L::kValuing>(take, partial, stored);
   const std::uint64_t debt = debts + 1;
-  static constexpr const char* kFields[] = {"payer", "payee", "amount"};
   if (status != ReadStatus::kNumber) {
     // By the table's limits, the terminator ends the list as soon as its payer is read: its
     // other two numbers mean nothing, and may be missing. By the statement's, it is 0 0 0.

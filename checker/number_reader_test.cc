@@ -733,13 +733,13 @@ TEST(NumberReaderFastPath, VectorMarksAreThePlainMarks) {
     blocks.push_back(b);
   }
   for (const std::string& b : blocks) {
-    for (const auto& [name, mark, spelling] : markers) {
-      const fast::BlockMarks expected = fast::marksOf(fast::classifySwar(b.data()), spelling);
+    for (const Marker& m : markers) {
+      const fast::BlockMarks expected = fast::marksOf(fast::classifySwar(b.data()), m.spelling);
       std::uint64_t negative = ~std::uint64_t{0};
-      const fast::StartsAndEnds got = mark(b.data(), negative);
-      ASSERT_EQ(got.starts, expected.starts) << name << ": \"" << b << "\"";
-      ASSERT_EQ(got.ends, expected.ends) << name << ": \"" << b << "\"";
-      ASSERT_EQ(negative, expected.negative) << name << ": \"" << b << "\"";
+      const fast::StartsAndEnds got = m.mark(b.data(), negative);
+      ASSERT_EQ(got.starts, expected.starts) << m.name << ": \"" << b << "\"";
+      ASSERT_EQ(got.ends, expected.ends) << m.name << ": \"" << b << "\"";
+      ASSERT_EQ(negative, expected.negative) << m.name << ": \"" << b << "\"";
     }
   }
 }
