@@ -331,7 +331,9 @@ bool loadDebtsBy(NumberReader& test, typename Ledger<kArithmetic>::Table& accoun
     // By the table's limits, the terminator ends the list as soon as its payer is read: its
     // other two numbers mean nothing, and may be missing. By the statement's, it is 0 0 0.
     if (stored > 0 && partial[0] == 0) {
-      if constexpr (kStatement) return terminatorFault(outcome, label, test, status, kFields[stored]);
+      if constexpr (kStatement) {
+        return terminatorFault(outcome, label, test, status, kFields[stored]);
+      }
       return true;
     }
     if constexpr (kStatement) {
@@ -562,12 +564,12 @@ Outcome judge(ByteSource& test, ByteSource* answer, AccountTables& accounts, int
   const bool statement = rules.testLimits == kStatement;
   if (rules.arithmetic == Arithmetic::kExact) {
     return statement ? judgeBy<Arithmetic::kExact, kStatement>(test, answer, accounts.exact,
-                                                                answerError, labels, rules)
+                                                               answerError, labels, rules)
                      : judgeBy<Arithmetic::kExact, kTable>(test, answer, accounts.exact,
                                                            answerError, labels, rules);
   }
   return statement ? judgeBy<Arithmetic::kWrapping, kStatement>(test, answer, accounts.wrapping,
-                                                                 answerError, labels, rules)
+                                                                answerError, labels, rules)
                    : judgeBy<Arithmetic::kWrapping, kTable>(test, answer, accounts.wrapping,
                                                             answerError, labels, rules);
 }

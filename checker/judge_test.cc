@@ -73,7 +73,7 @@ const Case kCases[] = {
   {"2 1 2 10 0 0 0",                   "1 1 2 10 x",                  kOk,      ""},
   {"0 0 0 0",                          "0",                           kOk,      "the test has no banks to settle"},
   {"-5 0",                             "0",                           kOk,      "the test has no banks to settle"},
-  {"1 0",                              "0",                           kOk,      "the account of the one bank is settled"},
+  {"1 0",                              "0",                           kOk,      "the account of the 1 bank is settled"},
   {"2 0",                              "0",                           kOk,      "every account of the 2 banks is settled"},
   {"0 0",                              "1 1 1 0",                     kInvalid, "transfer 1: unknown payer '1'"},
   {"2 1 2 10 0 0 0",                   "-4",                          kUnclean, ""},  // M below 0
@@ -197,7 +197,7 @@ const Case kStatementCases[] = {
   {kOwes,                              "0",                           kUnclean, "bank 1 has 10 left to pay"},
 
   // A test that breaks the statement's Input is the judge's fault, at the place it breaks.
-  {"1 0 0 0",                          "0",                           kOk,      "the account of the one bank is settled"},
+  {"1 0 0 0",                          "0",                           kOk,      "the account of the 1 bank is settled"},
   {"30000\r\n1\t30000 1000000000\r\n0 0 0\r\n \t\v\f", "1 1 30000 1000000000", kOk, ""},  // the largest, laid out loosely
   {"0 0 0 0",                          "0",                           kFailure, "bank.inp: the bank count 0 is outside 1..30000"},
   {"-3 0 0 0",                         "0",                           kFailure, "bank.inp: the bank count -3 is outside 1..30000"},

@@ -341,7 +341,6 @@ inline BlockMarks marksOf(const ByteClasses& classes, Spelling spelling = Spelli
   return {starts, marks & ~digit, (classes.minus << 1) & starts};
 }
 
-
 /// The classes of the 64 bytes at `p`, by the best of the classifiers below that the
 /// processor has.
 ByteClasses classify(const char* p);

@@ -146,7 +146,8 @@ Reason settled(std::int32_t bankCount) {
     return measured(r, std::snprintf(r.text, sizeof r.text, "the test has no banks to settle"));
   }
   if (bankCount == 1) {
-    return measured(r, std::snprintf(r.text, sizeof r.text, "the account of the one bank is settled"));
+    return measured(r,
+                    std::snprintf(r.text, sizeof r.text, "the account of the 1 bank is settled"));
   }
   return measured(r,
                   std::snprintf(r.text, sizeof r.text, "every account of the %d banks is settled",

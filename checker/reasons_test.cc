@@ -65,7 +65,7 @@ TEST(Reasons, SayInPlainWordsWhatIsLeftOrTooMuch) {
 TEST(Reasons, SayHowManyBanksWereSettled) {
   EXPECT_STREQ(settled(3).text, "every account of the 3 banks is settled");
   EXPECT_STREQ(settled(2).text, "every account of the 2 banks is settled");
-  EXPECT_STREQ(settled(1).text, "the account of the one bank is settled");
+  EXPECT_STREQ(settled(1).text, "the account of the 1 bank is settled");
   EXPECT_STREQ(settled(0).text, "the test has no banks to settle");
   EXPECT_STREQ(settled(-4).text, "the test has no banks to settle");
 }
