@@ -334,6 +334,9 @@ inline BlockMarks marksOf(const ByteClasses& classes, Spelling spelling = Spelli
   // ended, so that the plain path reads it and finds what it touches.
   std::uint64_t signs = classes.sign & (digit >> 1);
   if (spelling == Spelling::kTokens) signs &= (classes.space << 1) | 1u;
+  // cppcheck takes the classes for the zeros they start from and this condition for always
+  // true, but a block of nothing but digits and white space makes it false.
+  // cppcheck-suppress knownConditionTrueFalse
   if (const std::uint64_t other = ~(digit | classes.space | signs); other != 0) {
     marks &= spelling == Spelling::kTokens ? (other & (0 - other)) - 1 : other ^ (other - 1);
   }
