@@ -139,8 +139,8 @@ std::string placeInSubtasks(Test& test) {
 int subtaskWithNothingToPay(const std::vector<Test>& tests) {
   for (int subtask = 1; subtask <= validator::kSubtaskCount; ++subtask) {
     const bool moves = std::any_of(tests.begin(), tests.end(), [subtask](const Test& test) {
-      return test.answer != "0\n" && std::find(test.subtasks.begin(), test.subtasks.end(),
-                                                subtask) != test.subtasks.end();
+      return test.answer != "0\n" &&
+             std::find(test.subtasks.begin(), test.subtasks.end(), subtask) != test.subtasks.end();
     });
     if (!moves) return subtask;
   }

@@ -49,8 +49,8 @@ std::optional<int> subtaskOf(int argc, char** argv) {
       continue;
     }
     const std::string_view digits = number;
-    const bool single = digits.size() == 1 && digits[0] >= '1' &&
-                        digits[0] < '1' + validator::kSubtaskCount;
+    const bool single =
+        digits.size() == 1 && digits[0] >= '1' && digits[0] < '1' + validator::kSubtaskCount;
     if (!single) {
       std::fprintf(stderr,
                    "testvalidate: --subtask takes the number of a subtask, 1 to %d, not '%.12s'\n",

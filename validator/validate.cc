@@ -263,8 +263,8 @@ class Validator {
   }
 
   Scanner in_;
-  int subtask_;      // the number of the subtask checked, or kFullLimits
-  Subtask limits_;   // its constraint; the full limits for kFullLimits
+  int subtask_;     // the number of the subtask checked, or kFullLimits
+  Subtask limits_;  // its constraint; the full limits for kFullLimits
   Validation result_;
   std::vector<std::int64_t> owes_;  // per bank, the amounts it owes so far
   std::vector<std::int64_t> owed_;  // per bank, the amounts owed to it so far

@@ -132,11 +132,12 @@ TEST(ValidateSubtask, Constraint) {
   };
   const std::string tenBanks30Debts = [] {
     std::string text = "10\n";
-    for (int i = 0; i < 30; ++i) text += std::to_string(i % 10 + 1) + " " + std::to_string((i + 1) % 10 + 1) + " 7\n";
+    for (int i = 0; i < 30; ++i)
+      text += std::to_string(i % 10 + 1) + " " + std::to_string((i + 1) % 10 + 1) + " 7\n";
     return text + "0 0 0\n";
   }();
-  const std::string tenBanks31Debts = tenBanks30Debts.substr(0, tenBanks30Debts.size() - 6) +
-                                      "1 2 7\n0 0 0\n";
+  const std::string tenBanks31Debts =
+      tenBanks30Debts.substr(0, tenBanks30Debts.size() - 6) + "1 2 7\n0 0 0\n";
   // clang-format off
   const SubtaskCase kSubtaskCases[] = {
       // subtask  test                                  reason
