@@ -51,10 +51,7 @@ bool numbers(std::string_view line, std::size_t count, std::array<std::int64_t, 
 // The rules, as plainly as they can be put: lines that each end in LF, the bank count, the
 // debts, the terminator last; and the constraint of `subtask` (kFullLimits: none).
 bool referenceValid(std::string_view test, int subtask) {
-  const validator::Subtask limits =
-      subtask == validator::kFullLimits
-          ? validator::Subtask{validator::kMaxBankCount, validator::kMaxDebtCount, false}
-          : validator::kSubtasks[subtask - 1];
+  const validator::Subtask limits = validator::constraintOf(subtask);
   if (test.empty() || test.back() != '\n') return false;
   std::vector<std::string_view> lines;
   for (std::string_view rest = test.substr(0, test.size() - 1);;) {

@@ -37,6 +37,13 @@ inline constexpr Subtask kSubtasks[] = {
 inline constexpr int kSubtaskCount = static_cast<int>(sizeof kSubtasks / sizeof kSubtasks[0]);
 inline constexpr int kFullLimits = 0;
 
+/// The constraint that a test is held to for `subtask`, 1..kSubtaskCount, or the full limits
+/// alone for kFullLimits.
+constexpr Subtask constraintOf(int subtask) {
+  return subtask == kFullLimits ? Subtask{kMaxBankCount, kMaxDebtCount, false}
+                                : kSubtasks[subtask - 1];
+}
+
 static_assert(kSubtasks[kSubtaskCount - 1].maxBankCount == kMaxBankCount &&
                   kSubtasks[kSubtaskCount - 1].maxDebtCount == kMaxDebtCount &&
                   !kSubtasks[kSubtaskCount - 1].oneWay,

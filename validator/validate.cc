@@ -105,10 +105,7 @@ bool isDigit(int byte) { return static_cast<unsigned>(byte - '0') <= 9u; }
 class Validator {
  public:
   Validator(checker::ByteSource& source, int subtask)
-      : in_(source),
-        subtask_(subtask),
-        limits_(subtask == kFullLimits ? Subtask{kMaxBankCount, kMaxDebtCount, false}
-                                       : kSubtasks[subtask - 1]) {}
+      : in_(source), subtask_(subtask), limits_(constraintOf(subtask)) {}
 
   Validation run() {
     check();
