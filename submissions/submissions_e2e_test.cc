@@ -38,34 +38,34 @@ struct Submission {
   const char* name;
   const char* verdict;  // clearjudge's verdict line where the adapter rejects it
   int testlibStatus;    // 0: accepted, 1: wrong answer, 2: presentation error
-  const char* reason;   // a part of clearjudge-testlib's message
   int cmsScore;         // its score for the task under CMS
+  const char* reason;   // a part of clearjudge-testlib's message
 };
 
 void PrintTo(const Submission& s, std::ostream* out) { *out << s.name; }
 
 // clang-format off
 const Submission kWrongAnswers[] = {
-    // name                           verdict      testlib  reason                      CMS
-    {"pays-nothing",                  kNotCleaned, 1,       "left to",                  0},
+    // name                           verdict      testlib  CMS  reason
+    {"pays-nothing",                  kNotCleaned, 1,       0,   "left to"},
     // Subtask 2's points: no bank there both owes and is owed.
-    {"pays-debts-as-written",         kNotCleaned, 1,       "too much",                 15},
+    {"pays-debts-as-written",         kNotCleaned, 1,       15,  "too much"},
     // Subtasks 1 and 3: at most 1000 banks.
-    {"table-up-to-1000-banks",        kNotCleaned, 1,       "left to",                  45},
-    {"names-bank-n-plus-1",           kInvalid,    1,       "unknown pay",              0},
-    {"ends-inside-last-transfer",     kNotCleaned, 2,       "is cut short",             0},
-    {"count-larger-than-transfers",   kNotCleaned, 2,       "is missing",               0},
-    {"wrong-way-negative",            kNotCleaned, 1,       "below 1",                  0},
+    {"table-up-to-1000-banks",        kNotCleaned, 1,       45,  "left to"},
+    {"names-bank-n-plus-1",           kInvalid,    1,       0,   "unknown pay"},
+    {"ends-inside-last-transfer",     kNotCleaned, 2,       0,   "is cut short"},
+    {"count-larger-than-transfers",   kNotCleaned, 2,       0,   "is missing"},
+    {"wrong-way-negative",            kNotCleaned, 1,       0,   "below 1"},
     // Rejected by the statement's rules only.
-    {"extra-transfer-of-zero",        kOk,         1,       "pays '0': below 1",        0},
-    {"amounts-plus-2-32",             kOk,         1,       "too large",                0},
-    {"payer-plus-2-32",               kOk,         1,       "unknown payer",            0},
-    {"amounts-add-up-2-32-more",      kOk,         1,       "paid 4294967296 too much", 0},
-    {"passes-on-hidden-by-negative",  kOk,         1,       "pays '-1': below 1",       0},
+    {"extra-transfer-of-zero",        kOk,         1,       0,   "pays '0': below 1"},
+    {"amounts-plus-2-32",             kOk,         1,       0,   "too large"},
+    {"payer-plus-2-32",               kOk,         1,       0,   "unknown payer"},
+    {"amounts-add-up-2-32-more",      kOk,         1,       0,   "paid 4294967296 too much"},
+    {"passes-on-hidden-by-negative",  kOk,         1,       0,   "pays '-1': below 1"},
 };
 const Submission kAccepted[] = {
-    {"largest-debtor-first",          kOk,         0,       "is settled",               100},
-    {"crlf-tabs-blank-lines",         kOk,         0,       "is settled",               100},
+    {"largest-debtor-first",          kOk,         0,       100, "is settled"},
+    {"crlf-tabs-blank-lines",         kOk,         0,       100, "is settled"},
 };
 // clang-format on
 
@@ -137,7 +137,7 @@ int cmsScore(const std::vector<Judged>& judged) {
     const std::set<std::string>& tests = subtaskTests()[subtask];
     EXPECT_FALSE(tests.empty()) << "subtask " << subtask + 1;
     const bool passed = std::none_of(tests.begin(), tests.end(), [&](const std::string& test) {
-      return failed.count(test) != 0;
+      return failed.contains(test);
     });
     if (passed) score += points[subtask];
   }

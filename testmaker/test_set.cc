@@ -119,19 +119,16 @@ std::vector<Test> secrets() {
 }
 
 // Holds a secret test against every subtask's constraint: records those it meets, and
-// returns the reason why it breaks the one it is made for (empty when it meets it).
-std::string placeInSubtasks(Test& test) {
-  std::string reason;
+// returns the validation by the one it is made for.
+validator::Validation placeInSubtasks(Test& test) {
+  validator::Validation madeFor;
   for (int subtask = 1; subtask <= validator::kSubtaskCount; ++subtask) {
     checker::MemorySource source(test.input);
-    const validator::Validation validation = validator::validateTest(source, subtask);
-    if (validation.valid()) {
-      test.subtasks.push_back(subtask);
-    } else if (subtask == test.madeFor) {
-      reason = validation.reason;
-    }
+    validator::Validation validation = validator::validateTest(source, subtask);
+    if (validation.valid()) test.subtasks.push_back(subtask);
+    if (subtask == test.madeFor) madeFor = std::move(validation);
   }
-  return reason;
+  return madeFor;
 }
 
 // The first subtask that holds no test where money must move, so that a program that pays
@@ -163,9 +160,9 @@ TestSet makeTestSet() {
       return set;
     }
     if (test.group == "secret") {
-      const std::string outside = placeInSubtasks(test);
-      if (!outside.empty()) {
-        set.error = label + ": " + outside;
+      const validator::Validation madeFor = placeInSubtasks(test);
+      if (!madeFor.valid()) {
+        set.error = label + ": " + madeFor.reason;
         return set;
       }
     }
