@@ -8,12 +8,12 @@ namespace testmaker {
 
 /// One test of the set, with its jury answer.
 struct Test {
-  std::string group;          // "sample" or "secret"
-  std::string name;           // the file name without its extension
-  std::string input;          // the test, laid out as the validator demands (LF line ends)
-  std::string answer;         // the reference solution's transfer list
-  int madeFor = 0;            // a secret test's subtask, whose constraint it is made to meet
-  std::vector<int> subtasks;  // a secret test's subtasks: those whose constraint it meets
+  std::string group;            // "sample" or "secret"
+  std::string name;             // the file name without its extension
+  std::string input;            // the test, laid out as the validator demands (LF line ends)
+  std::string answer;           // the reference solution's transfer list
+  int madeFor = 0;              // a secret test's subtask, whose constraint it is made to meet
+  std::vector<int> subtasks{};  // a secret test's subtasks: those whose constraint it meets
 };
 
 /// The whole set, or why it could not be made.
