@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
 
   const int testFd = files ? platform::openFile("bank.inp", O_RDONLY) : STDIN_FILENO;
   if (testFd < 0) return fail("bank.inp: cannot open", std::strerror(errno));
+  // A named test that is a terminal would wait for someone to type; standard input is read
+  // whatever it is, as a person may type a test.
+  if (files && platform::isTerminal(testFd)) return fail("bank.inp: is a terminal; not read", "");
   checker::FdSource test(testFd);
   const solution::Solution solution = solution::solve(test, testName);
   if (!solution.solved) return fail(solution.error.c_str(), "");
