@@ -20,7 +20,8 @@ inline constexpr checker::JudgeRules kStatementRules{checker::AnswerRest::kMustB
 /// The files of one judging, as a judge passes them.
 struct JudgingPaths {
   const char* test;    // the debt list
-  const char* jury;    // the jury's answer: the checker needs none, but it must be there
+  const char* jury;    // the jury's answer: the checker needs none, but it must be there;
+                       // null where no judge passes one (clearview's command line)
   const char* answer;  // the contestant's transfer list; null: read it from standard input
 };
 
@@ -33,6 +34,17 @@ struct JudgingPaths {
 /// account but goes on after its last transfer is kMalformedAnswer. Judged by kStatementRules.
 /// Nothing is written anywhere.
 checker::Outcome judgeFiles(const JudgingPaths& paths);
+
+/// The same, judged in `accounts`, which the caller keeps: once the test is loaded they hold
+/// each bank's position where the judging ended (the table of kStatementRules' arithmetic, by
+/// the bank numbers 1..N of the outcome's bankCount), the transfers read before a fault taken
+/// off and none after it.
+checker::Outcome judgeFiles(const JudgingPaths& paths, checker::AccountTables& accounts);
+
+/// Loads the test at `test` alone, as judgeFiles() loads it, into `accounts`, which then hold
+/// each bank's net position. Returns a judge-side failure as judgeFiles() does; else kNoAnswer,
+/// whose bankCount is the test's.
+checker::Outcome loadTestFile(const char* test, checker::AccountTables& accounts);
 
 }  // namespace adapters
 

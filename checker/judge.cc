@@ -421,6 +421,7 @@ Outcome judgeBy(ByteSource& test, ByteSource* answer, typename Ledger<kArithmeti
   std::int32_t bankCount = 0;
   if (!loadTest<kArithmetic>(test, accounts, bankCount, outcome, labels)) return outcome;
   netAccounts(accounts, bankCount);
+  outcome.bankCount = bankCount;
 
   if (answer == nullptr && answerError == kAnswerIsOwnStream) {
     decide(outcome, Finding::kOwnStreamAnswer, reasons::ownStreamAnswer());

@@ -1,0 +1,96 @@
+// clearview: draws for the jury what a judging leaves at each bank, as one SVG picture.
+//
+//   clearview TEST [ANSWER] > picture.svg
+//   clearview <input> <answer> <feedback_dir> [arguments] < contestant_output
+//
+// The first form draws the test alone (each bank's net position), or the answer ANSWER ("-":
+// standard input) judged against it, on standard output. The second is the output visualizer's
+// convention of the problem package format: the contestant's answer on standard input, the
+// jury's <answer> required but never read, the picture written as <feedback_dir>/judgeimage.svg.
+// Both judge by the adapters' rules with the adapters' own code, so a picture never says other
+// than clearjudge-kattis on the same files. Exit status 0 once the picture is written, whatever
+// the verdict; 2, with one line on stderr and no picture, when the test is broken, a file cannot
+// be read or written, or the arguments are wrong.
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "file_io.h"
+#include "judge_files.h"
+#include "message.h"
+#include "picture.h"
+#include "program_start.h"
+
+namespace {
+
+constexpr int kExitDrawn = 0;
+constexpr int kExitFailure = 2;
+
+constexpr const char* kUsage =
+    "usage: clearview TEST [ANSWER] > picture.svg, or clearview <input> <answer> <feedback_dir> "
+    "[arguments] < contestant_output";
+
+constexpr platform::ProgramHelp kHelp{
+    "clearview",
+    "usage: clearview TEST [ANSWER] > picture.svg\n"
+    "       clearview <input> <answer> <feedback_dir> [arguments] < contestant_output\n"
+    "Draws what a judging leaves at each bank as an SVG picture: the test alone (each\n"
+    "bank's net position), or the answer ANSWER (-: standard input) judged against it\n"
+    "by the adapters' rules, on standard output. With three arguments or more, the\n"
+    "output visualizer of a problem package: the answer on standard input, the\n"
+    "picture written as <feedback_dir>/judgeimage.svg. Exit status 0 once the\n"
+    "picture is written; 2, with one line on standard error, when the test is\n"
+    "broken or a file cannot be read or written. Options:\n"};
+
+// The table the judging leaves its positions in: large, so kept statically.
+checker::AccountTables accounts;
+
+int fail(std::string_view message) {
+  adapters::writeAll(STDERR_FILENO, "clearview: " + adapters::oneLine(message) + "\n");
+  return kExitFailure;
+}
+
+std::string inDirectory(std::string_view dir, std::string_view name) {
+  std::string path(dir);
+  if (path.back() != '/') path += '/';
+  return path += name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const platform::ProgramStart start = platform::startProgram(argc, argv, kHelp, kExitFailure);
+  if (start.exitStatus) return *start.exitStatus;
+  const bool visualizer = argc >= 4;
+  if (argc < 2 || (visualizer && argv[3][0] == '\0')) return fail(kUsage);
+  const char* const answer = visualizer ? nullptr : argc == 3 ? argv[2] : nullptr;
+  const bool fromStandardInput = visualizer || (argc == 3 && std::string_view(argv[2]) == "-");
+  if (fromStandardInput && start.inputWasClosed) {
+    return fail("standard input: closed: no contestant's output to read");
+  }
+
+  viewer::Scene scene;
+  scene.withAnswer = argc >= 3;
+  scene.outcome =
+      !scene.withAnswer
+          ? adapters::loadTestFile(argv[1], accounts)
+          : adapters::judgeFiles({argv[1], visualizer ? argv[2] : nullptr,
+                                  fromStandardInput ? nullptr : answer},
+                                 accounts);
+  if (scene.outcome.failed()) return fail(scene.outcome.detail);
+  scene.rests = viewer::restsOf(accounts.exact, scene.outcome.bankCount);
+  const std::string picture = viewer::drawPicture(scene);
+
+  if (!visualizer) {
+    if (!adapters::writeAll(STDOUT_FILENO, picture)) {
+      return fail(std::string("standard output: cannot write: ") + std::strerror(errno));
+    }
+    return kExitDrawn;
+  }
+  const std::string path = inDirectory(argv[3], "judgeimage.svg");
+  if (const int error = adapters::writeWholeFile(path, picture); error != 0) {
+    return fail(adapters::fileLabel(path) + ": cannot write: " + std::strerror(error));
+  }
+  return kExitDrawn;
+}
