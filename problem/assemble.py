@@ -293,6 +293,8 @@ def main():
     parser.add_argument("--testmaker", required=True)
     parser.add_argument("--input-validator", required=True)
     parser.add_argument("--output-validator", required=True, nargs="+")
+    parser.add_argument("--output-visualizer", nargs="+", default=[],
+                        help="the 2025-09 package's output visualizer")
     parser.add_argument("--accepted", required=True)
     parser.add_argument("--also-accepted", nargs="*", default=[])
     parser.add_argument("--wrong-answer", required=True, nargs="+")
@@ -328,7 +330,8 @@ def main():
         tests = make_tests(args.testmaker, scratch)
         build_problem_package(package, args, tests)
         write_zip(package, archive, epoch)
-        package_2025_09.build_package(package, package_2025_09_root, TIME_LIMIT)
+        package_2025_09.build_package(package, package_2025_09_root, TIME_LIMIT,
+                                      args.output_visualizer)
         write_zip(package_2025_09_root, archive_2025_09, epoch)
         build_cms_task(cms, args, tests, scratch, epoch)
         build_dmoj_problems(dmoj, dmoj_broken, args, tests)
