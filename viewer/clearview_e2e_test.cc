@@ -1,7 +1,7 @@
 // clearview run as a jury runs it on the command line and as a judge runs an output
 // visualizer:
 //   clearview TEST [ANSWER] > picture.svg
-//   clearview <input> <answer> <feedback_dir> [arguments] < contestant_output
+//   clearview <input> <answer> <feedback_dir> [arguments] < team_output
 // Every picture is parsed by a real XML parser (Python's), and its title held against what
 // clearjudge-kattis says of the same files.
 
@@ -139,7 +139,7 @@ TEST(Clearview, FailsWithOneLineAndNoPicture) {
   };
   const std::vector<Case> cases = {
       {"no argument", {}, "usage: clearview TEST [ANSWER] > picture.svg, or clearview <input> "
-                          "<answer> <feedback_dir> [arguments] < contestant_output"},
+                          "<answer> <feedback_dir> [arguments] < team_output"},
       {"a broken test", {"../in/broken.in", "../in/team.out"},
        "../in/broken.in: debt 1: payee 4 is not a bank (1..3)"},
       {"a broken test alone", {"../in/broken.in"},
@@ -152,7 +152,7 @@ TEST(Clearview, FailsWithOneLineAndNoPicture) {
        "../in/none/judgeimage.svg: cannot write: No such file or directory"},
       {"an empty feedback folder's name", {"../in/test.in", "../in/test.in", ""},
        "usage: clearview TEST [ANSWER] > picture.svg, or clearview <input> <answer> "
-       "<feedback_dir> [arguments] < contestant_output"},
+       "<feedback_dir> [arguments] < team_output"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

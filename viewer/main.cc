@@ -1,7 +1,7 @@
 // clearview: draws for the jury what a judging leaves at each bank, as one SVG picture.
 //
 //   clearview TEST [ANSWER] > picture.svg
-//   clearview <input> <answer> <feedback_dir> [arguments] < contestant_output
+//   clearview <input> <answer> <feedback_dir> [arguments] < team_output
 //
 // The first form draws the test alone (each bank's net position), or the answer ANSWER ("-":
 // standard input) judged against it, on standard output. The second is the output visualizer's
@@ -29,19 +29,19 @@ constexpr int kExitFailure = 2;
 
 constexpr const char* kUsage =
     "usage: clearview TEST [ANSWER] > picture.svg, or clearview <input> <answer> <feedback_dir> "
-    "[arguments] < contestant_output";
+    "[arguments] < team_output";
 
 constexpr platform::ProgramHelp kHelp{
     "clearview",
     "usage: clearview TEST [ANSWER] > picture.svg\n"
-    "       clearview <input> <answer> <feedback_dir> [arguments] < contestant_output\n"
-    "Draws what a judging leaves at each bank as an SVG picture: the test alone (each\n"
-    "bank's net position), or the answer ANSWER (-: standard input) judged against it\n"
-    "by the adapters' rules, on standard output. With three arguments or more, the\n"
-    "output visualizer of a problem package: the answer on standard input, the\n"
-    "picture written as <feedback_dir>/judgeimage.svg. Exit status 0 once the\n"
-    "picture is written; 2, with one line on standard error, when the test is\n"
-    "broken or a file cannot be read or written. Options:\n"};
+    "       clearview <input> <answer> <feedback_dir> [arguments] < team_output\n"
+    "Draws what a judging leaves at each bank as an SVG picture: the test alone\n"
+    "(each bank's net position), or the answer ANSWER (-: standard input) judged\n"
+    "against it by the adapters' rules, on standard output. With three arguments\n"
+    "or more, the output visualizer of a problem package: the answer on standard\n"
+    "input, the picture written as <feedback_dir>/judgeimage.svg. Exit status 0\n"
+    "once the picture is written; 2, with one line on standard error, when the\n"
+    "test is broken or a file cannot be read or written. Options:\n"};
 
 // The table the judging leaves its positions in: large, so kept statically.
 checker::AccountTables accounts;
