@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scene.outcome = checker::judge(testSource, withAnswer ? &answerSource : nullptr, accounts,
                                  withAnswer ? 0 : ENOENT, {}, adapters::kStatementRules);
   if (scene.outcome.failed()) return 0;  // clearview draws nothing then
-  scene.rests = viewer::restsOf(accounts.exact, scene.outcome.bankCount);
+  scene.rests = viewer::Rests(accounts.exact, scene.outcome.bankCount);
   const std::string picture = viewer::drawPicture(scene);
 
   if (const std::string fault = fuzz::xmlFault(picture); !fault.empty()) {

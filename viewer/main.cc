@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
                                   fromStandardInput ? nullptr : answer},
                                  accounts);
   if (scene.outcome.failed()) return fail(scene.outcome.detail);
-  scene.rests = viewer::restsOf(accounts.exact, scene.outcome.bankCount);
+  scene.rests = viewer::Rests(accounts.exact, scene.outcome.bankCount);
   const std::string picture = viewer::drawPicture(scene);
 
   if (!visualizer) {

@@ -1,9 +1,10 @@
 #include "picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "svg_text.h"
 #include "verdict.h"
@@ -55,6 +56,18 @@ std::string classOf(Standing standing, int shade, bool withAnswer) {
   return std::string(kStandingClass[indexOf(standing)]) + static_cast<char>('0' + shade);
 }
 
+// The colours of the map's cells as small numbers, one for each class of classOf().
+constexpr int kShades = 4;
+constexpr int kCellColours = (kStandingCount - 1) * kShades + 1;
+int colourOf(Standing standing, int shade) {
+  if (standing == Standing::kSettled) return kCellColours - 1;
+  return static_cast<int>(indexOf(standing)) * kShades + shade - 1;
+}
+std::string classOfColour(int colour, bool withAnswer) {
+  if (colour == kCellColours - 1) return classOf(Standing::kSettled, 1, withAnswer);
+  return classOf(static_cast<Standing>(colour / kShades), colour % kShades + 1, withAnswer);
+}
+
 // The shade of a fault against the largest one: 4 above half of it, 3 above an eighth, 2 above
 // a 32nd, 1 below.
 int shadeOf(std::uint64_t fault, std::uint64_t largest) {
@@ -64,13 +77,19 @@ int shadeOf(std::uint64_t fault, std::uint64_t largest) {
   return 1;
 }
 
-// A coordinate with one decimal, as short as it can be written.
+// A coordinate to a tenth, as short as it can be written: "12", "12.5", "-0.5".
 std::string coordinate(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", v);
-  std::string s = text;
-  if (s.size() > 2 && s.ends_with(".0")) s.resize(s.size() - 2);
-  return s;
+  const auto tenths = static_cast<std::int64_t>(std::llround(v * 10));
+  const std::uint64_t whole = magnitude(tenths) / 10;
+  const std::uint64_t tenth = magnitude(tenths) % 10;
+  std::string text;
+  if (tenths < 0) text += '-';
+  text += decimal(whole);
+  if (tenth != 0) {
+    text += '.';
+    text += static_cast<char>('0' + tenth);
+  }
+  return text;
 }
 
 // What a bank's rests say, in words: "20 still to pay", "paid 10 too much, received 10 too
@@ -194,17 +213,16 @@ double drawHeader(Canvas& canvas, const Scene& scene, const Tally& tally, double
 
 // The banks farthest from settled, one line each: the bank, a bar as long as its larger rest
 // is against the largest, and its rests in words.
-double drawLargest(Canvas& canvas, const std::vector<BankRest>& rests, const Tally& tally,
-                   double y) {
-  std::vector<const BankRest*> unsettled;
-  for (const BankRest& rest : rests) {
-    if (faultOf(rest) != 0) unsettled.push_back(&rest);
+double drawLargest(Canvas& canvas, const Rests& rests, const Tally& tally, double y) {
+  std::vector<std::size_t> unsettled;
+  for (std::size_t i = 0; i < rests.size(); ++i) {
+    if (faultOf(rests[i]) != 0) unsettled.push_back(i);
   }
   const std::size_t listed = std::min(unsettled.size(), kListedBanks);
-  const auto farther = [](const BankRest* a, const BankRest* b) {
-    const std::uint64_t fa = faultOf(*a);
-    const std::uint64_t fb = faultOf(*b);
-    return fa != fb ? fa > fb : a->bank < b->bank;
+  const auto farther = [&rests](std::size_t a, std::size_t b) {
+    const std::uint64_t fa = faultOf(rests[a]);
+    const std::uint64_t fb = faultOf(rests[b]);
+    return fa != fb ? fa > fb : a < b;
   };
   std::partial_sort(unsettled.begin(), unsettled.begin() + static_cast<std::ptrdiff_t>(listed),
                     unsettled.end(), farther);
@@ -227,7 +245,7 @@ double drawLargest(Canvas& canvas, const std::vector<BankRest>& rests, const Tal
   constexpr double kBarLeft = 130;
   constexpr double kBarSpan = 420;
   for (std::size_t i = 0; i < listed; ++i) {
-    const BankRest& rest = *unsettled[i];
+    const BankRest rest = rests[unsettled[i]];
     const std::uint64_t fault = faultOf(rest);
     const double top = y + static_cast<double>(i) * 18.0;
     canvas.text(kBarLeft - 8, top + 12, "l e", "bank " + decimal(std::int64_t{rest.bank}));
@@ -242,20 +260,31 @@ double drawLargest(Canvas& canvas, const std::vector<BankRest>& rests, const Tal
 // Every bank as a column, sorted by standing and, within one, by its larger rest; beyond
 // kMaxColumns banks, each column stands for a run of neighbours in that order and is as high
 // as the largest of them.
-double drawSorted(Canvas& canvas, const std::vector<BankRest>& rests, const Tally& tally,
-                  double y) {
+double drawSorted(Canvas& canvas, const Rests& rests, const Tally& tally, double y) {
   const bool withAnswer = canvas.withAnswer();
-  std::vector<const BankRest*> order;
-  order.reserve(rests.size());
-  for (const BankRest& rest : rests) order.push_back(&rest);
-  std::sort(order.begin(), order.end(), [](const BankRest* a, const BankRest* b) {
-    const Standing sa = mainStanding(*a);
-    const Standing sb = mainStanding(*b);
-    if (sa != sb) return sa < sb;
-    const std::uint64_t fa = faultOf(*a);
-    const std::uint64_t fb = faultOf(*b);
-    return fa != fb ? fa > fb : a->bank < b->bank;
-  });
+  // The banks by standing (a counting sort, which keeps each standing's banks in the order of
+  // their numbers), then each standing's by its larger rest; the settled banks, often all of
+  // them, are not compared at all.
+  std::array<std::size_t, kStandingCount + 1> starts{};
+  for (std::size_t i = 0; i < rests.size(); ++i) ++starts[indexOf(mainStanding(rests[i])) + 1];
+  for (std::size_t kind = 0; kind < kStandingCount; ++kind) starts[kind + 1] += starts[kind];
+  std::vector<std::int32_t> order(rests.size());
+  std::array<std::size_t, kStandingCount> next{};
+  std::copy(starts.begin(), starts.end() - 1, next.begin());
+  for (std::size_t i = 0; i < rests.size(); ++i) {
+    order[next[indexOf(mainStanding(rests[i]))]++] = static_cast<std::int32_t>(i);
+  }
+  for (std::size_t kind = 0; kind < kStandingCount; ++kind) {
+    if (kind == indexOf(Standing::kSettled)) continue;
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(starts[kind]),
+              order.begin() + static_cast<std::ptrdiff_t>(starts[kind + 1]),
+              [&rests](std::int32_t a, std::int32_t b) {
+                const std::uint64_t fa = faultOf(rests[static_cast<std::size_t>(a)]);
+                const std::uint64_t fb = faultOf(rests[static_cast<std::size_t>(b)]);
+                return fa != fb ? fa > fb : a < b;
+              });
+  }
+  const auto at = [&](std::size_t rank) { return rests[static_cast<std::size_t>(order[rank])]; };
   const auto banks = static_cast<std::int64_t>(order.size());
   const std::int64_t group = std::max<std::int64_t>(1, (banks + kMaxColumns - 1) / kMaxColumns);
 
@@ -275,9 +304,9 @@ double drawSorted(Canvas& canvas, const std::vector<BankRest>& rests, const Tall
   };
   std::vector<Column> columns;
   for (std::size_t start = 0; start < order.size();) {
-    const Standing standing = mainStanding(*order[start]);
+    const Standing standing = mainStanding(at(start));
     std::size_t runEnd = start;
-    while (runEnd < order.size() && mainStanding(*order[runEnd]) == standing) ++runEnd;
+    while (runEnd < order.size() && mainStanding(at(runEnd)) == standing) ++runEnd;
     for (std::size_t first = start; first < runEnd; first += static_cast<std::size_t>(group)) {
       columns.push_back({first, std::min(runEnd, first + static_cast<std::size_t>(group))});
     }
@@ -293,8 +322,8 @@ double drawSorted(Canvas& canvas, const std::vector<BankRest>& rests, const Tall
   const double width = kSpan / static_cast<double>(columns.size());
   for (std::size_t c = 0; c < columns.size(); ++c) {
     const Column& column = columns[c];
-    const BankRest& top = *order[column.first];
-    const BankRest& last = *order[column.end - 1];
+    const BankRest top = at(column.first);
+    const BankRest last = at(column.end - 1);
     const Standing standing = mainStanding(top);
     const std::uint64_t fault = faultOf(top);
     const std::string cls = classOf(standing, 3, withAnswer);
@@ -320,9 +349,9 @@ double drawSorted(Canvas& canvas, const std::vector<BankRest>& rests, const Tall
   }
   // Each standing's name under its run of columns, where the run is wide enough for it.
   for (std::size_t c = 0; c < columns.size();) {
-    const Standing standing = mainStanding(*order[columns[c].first]);
+    const Standing standing = mainStanding(at(columns[c].first));
     std::size_t end = c;
-    while (end < columns.size() && mainStanding(*order[columns[end].first]) == standing) ++end;
+    while (end < columns.size() && mainStanding(at(columns[end].first)) == standing) ++end;
     const double runWidth = static_cast<double>(end - c) * width;
     if (runWidth >= 90) {
       canvas.text(kLeft + static_cast<double>(c) * width + 2, base + 14, "l",
@@ -338,7 +367,7 @@ double drawSorted(Canvas& canvas, const std::vector<BankRest>& rests, const Tall
 // kMaxMapCells banks, each cell stands for a run of consecutive banks and takes the colour of
 // the one farthest from settled. Cells of one colour side by side are drawn as one rectangle,
 // and all of a colour as one path.
-double drawMap(Canvas& canvas, const std::vector<BankRest>& rests, const Tally& tally, double y) {
+double drawMap(Canvas& canvas, const Rests& rests, const Tally& tally, double y) {
   const bool withAnswer = canvas.withAnswer();
   const auto banks = static_cast<std::int64_t>(rests.size());
   const std::int64_t group = std::max<std::int64_t>(1, (banks + kMaxMapCells - 1) / kMaxMapCells);
@@ -362,34 +391,30 @@ double drawMap(Canvas& canvas, const std::vector<BankRest>& rests, const Tally& 
   constexpr std::int64_t kLeft = 90;
   const auto top = static_cast<std::int64_t>(y) + 12;
 
-  // The class of each cell, then one path per class.
-  std::vector<std::string> classes(static_cast<std::size_t>(cells));
+  // The colour of each cell, then one path per colour.
+  std::vector<int> colours(static_cast<std::size_t>(cells));
   for (std::int64_t cell = 0; cell < cells; ++cell) {
-    const BankRest* farthest = &rests[static_cast<std::size_t>(cell * group)];
+    BankRest farthest = rests[static_cast<std::size_t>(cell * group)];
     const std::int64_t end = std::min(banks, (cell + 1) * group);
-    for (std::int64_t b = cell * group; b < end; ++b) {
-      const BankRest& rest = rests[static_cast<std::size_t>(b)];
-      if (faultOf(rest) > faultOf(*farthest)) farthest = &rest;
+    for (std::int64_t b = cell * group + 1; b < end; ++b) {
+      const BankRest rest = rests[static_cast<std::size_t>(b)];
+      if (faultOf(rest) > faultOf(farthest)) farthest = rest;
     }
-    classes[static_cast<std::size_t>(cell)] =
-        classOf(mainStanding(*farthest), shadeOf(faultOf(*farthest), tally.largestFault),
-                withAnswer);
+    colours[static_cast<std::size_t>(cell)] =
+        colourOf(mainStanding(farthest), shadeOf(faultOf(farthest), tally.largestFault));
   }
-  std::vector<std::pair<std::string, std::string>> paths;  // class, path data
+  std::array<std::string, kCellColours> paths;  // the path data of each colour
   for (std::int64_t row = 0; row < rows; ++row) {
     for (std::int64_t col = 0; col < columns;) {
       const std::int64_t cell = row * columns + col;
       if (cell >= cells) break;
-      const std::string& cls = classes[static_cast<std::size_t>(cell)];
+      const int colour = colours[static_cast<std::size_t>(cell)];
       std::int64_t run = 1;
       while (col + run < columns && cell + run < cells &&
-             classes[static_cast<std::size_t>(cell + run)] == cls) {
+             colours[static_cast<std::size_t>(cell + run)] == colour) {
         ++run;
       }
-      auto it = std::find_if(paths.begin(), paths.end(),
-                             [&cls](const auto& path) { return path.first == cls; });
-      if (it == paths.end()) it = paths.insert(paths.end(), {cls, std::string()});
-      std::string& data = it->second;
+      std::string& data = paths[static_cast<std::size_t>(colour)];
       for (const auto& [command, value] : {std::pair{'M', kLeft + col * size},
                                            std::pair{' ', top + row * size},
                                            std::pair{'h', run * size}, std::pair{'v', size},
@@ -401,8 +426,11 @@ double drawMap(Canvas& canvas, const std::vector<BankRest>& rests, const Tally& 
       col += run;
     }
   }
-  for (const auto& [cls, data] : paths) {
-    canvas.raw("<path class=\"" + cls + "\" d=\"" + data + "\"/>\n");
+  for (int colour = 0; colour < kCellColours; ++colour) {
+    const std::string& data = paths[static_cast<std::size_t>(colour)];
+    if (data.empty()) continue;
+    canvas.raw("<path class=\"" + classOfColour(colour, withAnswer) + "\" d=\"" + data +
+               "\"/>\n");
   }
   canvas.rect(static_cast<double>(kLeft), static_cast<double>(top),
               static_cast<double>(columns * size), static_cast<double>(rows * size), "f");

@@ -2,7 +2,6 @@
 #define VIEWER_PICTURE_H_
 
 #include <string>
-#include <vector>
 
 #include "judge.h"
 #include "standing.h"
@@ -32,7 +31,7 @@ struct Scene {
   /// False: the test alone, `rests` the net positions.
   bool withAnswer = false;
   checker::Outcome outcome;
-  std::vector<BankRest> rests;  // banks 1..N in order
+  Rests rests;  // banks 1..N
 };
 
 /// The picture's title: with an answer, the verdict as the output validator gives it

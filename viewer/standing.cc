@@ -4,16 +4,9 @@
 
 namespace viewer {
 
-std::vector<BankRest> restsOf(const checker::ExactAccountTable& accounts, std::int32_t bankCount) {
-  std::vector<BankRest> rests;
-  const std::int32_t banks = std::clamp(bankCount, 0, checker::kMaxBank);
-  rests.reserve(static_cast<std::size_t>(banks));
-  for (std::int32_t bank = 1; bank <= banks; ++bank) {
-    const checker::ExactAccount& a = accounts[static_cast<unsigned>(bank)];
-    rests.push_back({bank, a.debit, a.credit});
-  }
-  return rests;
-}
+Rests::Rests(const checker::ExactAccountTable& accounts, std::int32_t bankCount)
+    : accounts_(accounts.data()),
+      size_(static_cast<std::size_t>(std::clamp(bankCount, 0, checker::kMaxBank))) {}
 
 std::uint64_t magnitude(std::int64_t v) {
   const auto bits = static_cast<std::uint64_t>(v);
@@ -32,14 +25,15 @@ Standing mainStanding(const BankRest& rest) {
   return rest.toReceive > 0 ? Standing::kToReceive : Standing::kReceivedTooMuch;
 }
 
-Tally tallyOf(const std::vector<BankRest>& rests) {
+Tally tallyOf(const Rests& rests) {
   Tally tally;
   const auto add = [&tally](Standing standing, std::int64_t rest) {
     const auto kind = static_cast<std::size_t>(standing);
     ++tally.banks[kind];
     tally.total[kind] += magnitude(rest);
   };
-  for (const BankRest& rest : rests) {
+  for (std::size_t i = 0; i < rests.size(); ++i) {
+    const BankRest rest = rests[i];
     if (rest.toPay > 0) add(Standing::kToPay, rest.toPay);
     if (rest.toPay < 0) add(Standing::kPaidTooMuch, rest.toPay);
     if (rest.toReceive > 0) add(Standing::kToReceive, rest.toReceive);

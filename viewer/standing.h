@@ -2,8 +2,8 @@
 #define VIEWER_STANDING_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "accounts.h"
 
@@ -32,8 +32,26 @@ enum class Standing : std::uint8_t {
 };
 inline constexpr int kStandingCount = 5;
 
-/// The rests of banks 1..bankCount of `accounts` (none for a count below 1).
-std::vector<BankRest> restsOf(const checker::ExactAccountTable& accounts, std::int32_t bankCount);
+/// The rests of banks 1..N, read where the judging left them in its table, which must outlive
+/// this view (it copies nothing, so that a picture adds no table of its own to the judging's).
+class Rests {
+ public:
+  Rests() = default;
+  /// The banks 1..bankCount of `accounts` (none for a count below 1).
+  Rests(const checker::ExactAccountTable& accounts, std::int32_t bankCount);
+
+  /// How many banks: N.
+  std::size_t size() const { return size_; }
+  /// The rests of bank `index` + 1.
+  BankRest operator[](std::size_t index) const {
+    const checker::ExactAccount& a = accounts_[index + 1];
+    return {static_cast<std::int32_t>(index + 1), a.debit, a.credit};
+  }
+
+ private:
+  const checker::ExactAccount* accounts_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 /// The absolute value of `v`, which every int64_t has in uint64_t.
 std::uint64_t magnitude(std::int64_t v);
@@ -53,7 +71,7 @@ struct Tally {
   std::array<std::uint64_t, kStandingCount> total{};
   std::uint64_t largestFault = 0;
 };
-Tally tallyOf(const std::vector<BankRest>& rests);
+Tally tallyOf(const Rests& rests);
 
 }  // namespace viewer
 

@@ -32,13 +32,13 @@ TEST(Standing, TheLargerRestDecidesAndEveryRestIsTallied) {
       {{6, 2, -9}, Standing::kReceivedTooMuch, 9},
       {{7, INT64_MIN, 0}, Standing::kPaidTooMuch, std::uint64_t{1} << 63},  // no overflow
   };
-  std::vector<BankRest> rests;
+  static checker::ExactAccountTable accounts;
   for (const Case& c : cases) {
     EXPECT_EQ(mainStanding(c.rest), c.standing) << "bank " << c.rest.bank;
     EXPECT_EQ(faultOf(c.rest), c.fault) << "bank " << c.rest.bank;
-    rests.push_back(c.rest);
+    accounts[static_cast<unsigned>(c.rest.bank)] = {c.rest.toPay, c.rest.toReceive};
   }
-  const Tally tally = tallyOf(rests);
+  const Tally tally = tallyOf(Rests(accounts, static_cast<std::int32_t>(cases.size())));
   // to pay, to receive, paid too much, received too much, settled
   EXPECT_EQ(tally.banks, (std::array<std::int64_t, 5>{2, 1, 3, 3, 1}));
   EXPECT_EQ(tally.total[static_cast<int>(Standing::kReceivedTooMuch)], 10u + 4u + 9u);
@@ -62,7 +62,7 @@ Scene sceneOf(const std::string& test, const std::string* answer) {
   scene.withAnswer = answer != nullptr;
   scene.outcome = checker::judge(testSource, answer != nullptr ? &answerSource : nullptr, tables, 0,
                                  {}, adapters::kStatementRules);
-  scene.rests = restsOf(tables.exact, scene.outcome.bankCount);
+  scene.rests = Rests(tables.exact, scene.outcome.bankCount);
   return scene;
 }
 
