@@ -170,6 +170,35 @@ TEST(Clearview, FailsWithOneLineAndNoPicture) {
   }
 }
 
+// BAPCtools main names the test by a path relative to its own working directory and runs the
+// visualizer in the feedback folder: a relative test that is not there is the one of its name
+// beside the jury's answer, and only that one.
+TEST(Clearview, TakesATestThatIsNotThereFromBesideTheJurysAnswer) {
+  Layout layout;
+  layout.putDirectory("data");
+  layout.putDirectory("data/sample");
+  layout.put("data/sample/1-example.in", kChainTest);
+  layout.put("data/sample/1-example.ans", kSettles);
+  layout.put("data/sample/2-other.in", kChainTest);
+  const std::string feedback = layout.putDirectory("feedback");
+  const std::string jury = layout.absolute("data/sample/1-example.ans");
+  const RunResult run = runProgram(kProgram, {"bankclearing/data/sample/1-example.in", jury,
+                                              layout.absolute("feedback")},
+                                   layout.absolute("feedback"), &kPassesThrough, kTimeoutSeconds);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(parsed(layout.absolute("feedback/judgeimage.svg")),
+            svgTitled("Wrong answer (Bank account not cleaned!): bank 2 paid 10 too much"));
+
+  const RunResult other = runProgram(kProgram, {"bankclearing/data/sample/2-other.in", jury,
+                                                layout.absolute("feedback")},
+                                     layout.absolute("feedback"), &kPassesThrough,
+                                     kTimeoutSeconds);
+  EXPECT_EQ(other.status, 2);
+  EXPECT_EQ(testsupport::maskSystemErrors(other.err),
+            testsupport::maskSystemErrors("clearview: bankclearing/data/sample/2-other.in: cannot "
+                                          "open the test: No such file or directory\n"));
+}
+
 // The largest picture: 30000 banks, each with a rest of its own of ten digits, and an answer
 // that pays nothing, so that no two banks look alike and none is settled.
 TEST(Clearview, TheLargestPictureStaysWithinItsBound) {

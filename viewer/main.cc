@@ -13,6 +13,7 @@
 // be read or written, or the arguments are wrong.
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,25 @@ int fail(std::string_view message) {
   return kExitFailure;
 }
 
+// The test a judge means by `input`. BAPCtools main names it by a path relative to its own
+// working directory but runs the visualizer in the feedback folder, where that path leads
+// nowhere; by the package format's layout the test NAME.in lies beside the jury's NAME.ans, whose
+// path it gives in full. So a relative `input` that is not there is taken from beside `answer`
+// when a file of its very name is there, and never otherwise.
+std::string testPathOf(const char* input, const char* answer) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path given(input);
+  const fs::path jury(answer);
+  if (given.is_absolute() || fs::exists(fs::symlink_status(given, error)) ||
+      jury.extension() != ".ans" || given.extension() != ".in") {
+    return input;
+  }
+  const fs::path beside = jury.parent_path() / given.filename();
+  if (jury.stem() != given.stem() || !fs::is_regular_file(beside, error)) return input;
+  return beside.string();
+}
+
 std::string inDirectory(std::string_view dir, std::string_view name) {
   std::string path(dir);
   if (path.back() != '/') path += '/';
@@ -70,12 +90,13 @@ int main(int argc, char** argv) {
     return fail("standard input: closed: no contestant's output to read");
   }
 
+  const std::string test = visualizer ? testPathOf(argv[1], argv[2]) : argv[1];
   viewer::Scene scene;
   scene.withAnswer = argc >= 3;
   scene.outcome =
       !scene.withAnswer
-          ? adapters::loadTestFile(argv[1], accounts)
-          : adapters::judgeFiles({argv[1], visualizer ? argv[2] : nullptr,
+          ? adapters::loadTestFile(test.c_str(), accounts)
+          : adapters::judgeFiles({test.c_str(), visualizer ? argv[2] : nullptr,
                                   fromStandardInput ? nullptr : answer},
                                  accounts);
   if (scene.outcome.failed()) return fail(scene.outcome.detail);

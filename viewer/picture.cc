@@ -312,7 +312,7 @@ double drawSorted(Canvas& canvas, const Rests& rests, const Tally& tally, double
     }
     start = runEnd;
   }
-  canvas.text(kLeft - 6, y + 10, "l e", decimal(tally.largestFault));
+  if (tally.largestFault != 0) canvas.text(kLeft - 6, y + 10, "l e", decimal(tally.largestFault));
   canvas.text(kLeft - 6, base, "l e", "0");
   canvas.rect(kLeft, y, kSpan, kHeight, "f");
   if (columns.empty()) {
