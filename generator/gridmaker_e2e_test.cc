@@ -1,6 +1,7 @@
 // Runs the built gridmaker in a fresh directory, as an operator would, and checks the file it
 // leaves against the writer's output for the second it ran in: always a new file put in place
-// whole, whatever stood under the name, and after a failure the earlier file as it was.
+// whole, whatever stood under the name or was planted beside it, of mode 0644 less the umask,
+// and after a failure the earlier file as it was. gridmaker_race_test.cc races it.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,14 +30,6 @@ namespace {
 
 const std::string kGridmaker = testsupport::programUnderTest(GRIDMAKER_PATH);
 
-std::vector<std::string> entriesOf(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
-
 // True when `written` is the grid test of a second from `before` to `after`.
 bool isGridTestOf(const std::string& written, uint32_t before, uint32_t after) {
   for (uint32_t seed = before; seed - before <= after - before; ++seed) {
@@ -44,27 +38,38 @@ bool isGridTestOf(const std::string& written, uint32_t before, uint32_t after) {
   return false;
 }
 
-// Runs gridmaker in `dir` and checks that it wrote the test of the second it ran in into a
-// plain file of its own under bank.in6, the directory's only entry, of the mode an ordinary
-// creation gives.
-void expectGridTestWritten(const std::string& dir, const std::vector<std::string>& args = {}) {
+// Runs gridmaker in `dir` (through `shell` when given, which runs it as "$0") and checks that
+// it wrote the test of the second it ran in into a plain file of its own under bank.in6, the
+// directory's only entry besides those planted (`plantedNames`, a pattern), of mode 0644 less
+// the umask (`umaskOfRun`, or the test's own when negative).
+void expectGridTestWritten(const std::string& dir, const std::vector<std::string>& args = {},
+                           const char* shell = nullptr, int umaskOfRun = -1,
+                           const char* plantedNames = nullptr) {
   const auto before = static_cast<uint32_t>(std::time(nullptr));
-  const testsupport::RunResult run = testsupport::runProgram(kGridmaker, args, dir);
+  const testsupport::RunResult run =
+      shell != nullptr ? testsupport::runTool("/bin/sh", {"-c", shell, kGridmaker}, dir)
+                       : testsupport::runProgram(kGridmaker, args, dir);
   const auto after = static_cast<uint32_t>(std::time(nullptr));
 
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"bank.in6"}) << "no temporary file is left";
+  std::vector<std::string> names = testsupport::namesIn(dir);
+  if (plantedNames != nullptr) {
+    const std::regex planted(plantedNames);
+    std::erase_if(names, [&](const std::string& name) { return std::regex_match(name, planted); });
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"bank.in6"}) << "no temporary file is left";
   const std::string output = dir + "/bank.in6";
   struct stat info {};
   ASSERT_EQ(lstat(output.c_str(), &info), 0);
   EXPECT_TRUE(S_ISREG(info.st_mode));
   EXPECT_EQ(info.st_nlink, 1u);
   if (!testsupport::underLauncher()) {
-    const mode_t umaskNow = umask(0);
+    mode_t umaskNow = umask(0);
     umask(umaskNow);
-    EXPECT_EQ(info.st_mode & 07777, 0666 & ~umaskNow) << "the mode of an ordinary creation";
+    if (umaskOfRun >= 0) umaskNow = static_cast<mode_t>(umaskOfRun);
+    EXPECT_EQ(info.st_mode & 07777, 0644 & ~umaskNow) << "0644 less the umask";
   }
   const std::string written = testsupport::readFile(output);
   EXPECT_TRUE(isGridTestOf(written, before, after))
@@ -96,6 +101,43 @@ TEST(Gridmaker, WritesTheTestOfTheSecondItRanIn) {
     }
     expectGridTestWritten(dir.path(), c.args);
   }
+}
+
+// The umask takes from 0644, and only takes: under umask 0 no other user may write the file.
+TEST(Gridmaker, CreatesTheFileWithMode0644LessTheUmask) {
+  if (testsupport::underLauncher()) GTEST_SKIP() << "Windows has no umask";
+  struct Case {
+    const char* shell;
+    int umask;
+  };
+  const Case kCases[] = {
+      {"umask 0; exec \"$0\"", 0},
+      {"umask 077; exec \"$0\"", 077},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.shell);
+    testsupport::ScopedTempDir dir;
+    expectGridTestWritten(dir.path(), {}, c.shell, c.umask);
+  }
+}
+
+// Names planted beside bank.in6 block nothing, and are left as they are: among them the hundred
+// that a run of this process id would once have tried in turn, planted by the shell that then
+// becomes gridmaker under the same id.
+TEST(Gridmaker, NamesPlantedBesideItBlockNothing) {
+  if (testsupport::underLauncher()) GTEST_SKIP() << "the Windows process has an id of its own";
+  testsupport::ScopedTempDir dir;
+  const char* kPlantAndRun =
+      "i=0; while [ $i -lt 100 ]; do : > \"bank.in6.$$-$i.tmp\"; i=$((i + 1)); done; "
+      "echo $$ > pid; exec \"$0\"";
+  expectGridTestWritten(dir.path(), {}, kPlantAndRun, -1, R"(pid|bank\.in6\.[0-9]+-[0-9]+\.tmp)");
+  std::string pid = testsupport::readFile(dir.path() + "/pid");
+  pid.pop_back();
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = dir.path() + "/bank.in6." + pid + "-" + std::to_string(i) + ".tmp";
+    EXPECT_EQ(testsupport::readFile(name), "") << name;
+  }
+  EXPECT_EQ(testsupport::namesIn(dir.path()).size(), 102u);
 }
 
 // A link or a named pipe left under the name is replaced by the new file: a link is never
@@ -138,11 +180,12 @@ TEST(Gridmaker, ReplacesWhatStandsUnderTheName) {
     ASSERT_EQ(c.plant(dir.path() + "/bank.in6", victim), 0) << std::strerror(errno);
     expectGridTestWritten(dir.path());
     EXPECT_EQ(testsupport::readFile(victim), victimBytes);
-    EXPECT_EQ(entriesOf(outside.path()), std::vector<std::string>{"victim"});
+    EXPECT_EQ(testsupport::namesIn(outside.path()), std::vector<std::string>{"victim"});
   }
 }
 
-// A failure leaves the earlier bank.in6 whole and no temporary file behind, and says why.
+// A failure leaves the earlier bank.in6 whole and no temporary file behind, and says why, of
+// the temporary file: unnamed while it is written where the system allows, named otherwise.
 TEST(Gridmaker, FailureLeavesTheEarlierFileWhole) {
   const std::string earlier = gridTestFor(1);
   struct Case {
@@ -152,9 +195,9 @@ TEST(Gridmaker, FailureLeavesTheEarlierFileWhole) {
     int error;
   };
   const Case kCases[] = {
-      // The file size limit fails a write as a full disk does; the signal it would send is
-      // ignored, as a judge's sandbox does.
-      {"a full disk", "trap '' XFSZ; ulimit -f 8; exec \"$0\"", false, EFBIG},
+      // The file size limit fails a write as a full disk does: the signal it sends does not
+      // end the program, which ignores it.
+      {"a file size limit", "ulimit -f 8; exec \"$0\"", false, EFBIG},
       {"a directory that may not be written", nullptr, true, EACCES},
   };
   for (const Case& c : kCases) {
@@ -175,9 +218,12 @@ TEST(Gridmaker, FailureLeavesTheEarlierFileWhole) {
     if (c.onlyUnprivileged) chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, std::string("gridmaker: bank.in6: ") + std::strerror(c.error) + "\n");
+    const std::regex message("gridmaker: the temporary file( for bank\\.in6| "
+                             "bank\\.in6\\.[0-9a-f]{16}\\.tmp): " +
+                             std::string(std::strerror(c.error)) + "\n");
+    EXPECT_TRUE(std::regex_match(run.err, message)) << run.err;
     EXPECT_EQ(testsupport::readFile(output), earlier);
-    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"bank.in6"});
+    EXPECT_EQ(testsupport::namesIn(dir.path()), std::vector<std::string>{"bank.in6"});
   }
 }
 
@@ -190,7 +236,7 @@ TEST(Gridmaker, ADirectoryUnderTheNameFailsWithOneLine) {
   EXPECT_EQ(testsupport::maskSystemErrors(run.err),
             testsupport::maskSystemErrors(
                 "gridmaker: bank.in6: " + std::string(std::strerror(EISDIR)) + "\n"));
-  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"bank.in6"});
+  EXPECT_EQ(testsupport::namesIn(dir.path()), std::vector<std::string>{"bank.in6"});
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "/bank.in6"));
 }
 

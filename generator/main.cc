@@ -40,10 +40,27 @@ int main(int argc, char** argv) {
   random.seed(static_cast<uint32_t>(std::time(nullptr)));
 
   const std::size_t size = generator::writeGridTest(random, buffer);
-  if (const int error = generator::replaceFile(kOutputName, std::string_view(buffer.data(), size));
-      error != 0) {
-    std::fprintf(stderr, "gridmaker: %s: %s\n", kOutputName, std::strerror(error));
-    return kExitWriteFailed;
+  const generator::ReplaceOutcome outcome =
+      generator::replaceFile(kOutputName, std::string_view(buffer.data(), size));
+  switch (outcome.fault) {
+    case generator::ReplaceFault::kNone:
+      return kExitSuccess;
+    case generator::ReplaceFault::kTemporaryFile:
+      if (outcome.temporaryName.empty()) {
+        std::fprintf(stderr, "gridmaker: the temporary file for %s: %s\n", kOutputName,
+                     std::strerror(outcome.error));
+      } else {
+        std::fprintf(stderr, "gridmaker: the temporary file %s: %s\n",
+                     outcome.temporaryName.c_str(), std::strerror(outcome.error));
+      }
+      break;
+    case generator::ReplaceFault::kTarget:
+      std::fprintf(stderr, "gridmaker: %s: %s\n", kOutputName, std::strerror(outcome.error));
+      break;
+    case generator::ReplaceFault::kReplaced:
+      std::fprintf(stderr, "gridmaker: %s was replaced while it was being put in place\n",
+                   kOutputName);
+      break;
   }
-  return kExitSuccess;
+  return kExitWriteFailed;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -16,5 +17,9 @@ void writeFile(const std::string& path, std::string_view bytes);
 /// Returns true when something exists at `path`: a file, a directory or a symbolic link
 /// (a dangling link counts, as the link itself is not followed).
 bool fileExists(const std::string& path);
+
+/// Returns the names in the directory `dir`, sorted; throws std::filesystem::filesystem_error
+/// when it cannot be read.
+std::vector<std::string> namesIn(const std::string& dir);
 
 }  // namespace testsupport

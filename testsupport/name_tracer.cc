@@ -33,6 +33,7 @@ constexpr int kCannotTrace = 121;
 #if defined(__x86_64__)
 
 // One system call as the tracer sees it at its entry: its number and first four arguments.
+// (renameat2's fifth, its flags, does not decide whether the call is on the name.)
 struct Call {
   long number;
   unsigned long long args[4];
@@ -100,6 +101,13 @@ std::optional<NameCall> classify(pid_t pid, const Call& call, const std::string&
       return std::nullopt;
     case SYS_unlink:
       if (isName(call.args[0])) return NameCall::kRemove;
+      return std::nullopt;
+    case SYS_rename:
+      if (isName(call.args[1])) return NameCall::kRenameOnto;
+      return std::nullopt;
+    case SYS_renameat:
+    case SYS_renameat2:
+      if (isName(call.args[3])) return NameCall::kRenameOnto;
       return std::nullopt;
     default:
       return std::nullopt;
@@ -198,7 +206,7 @@ RunResult runTraced(const std::string& program, const std::string& workDir, cons
   }
 
   std::set<long> fds;  // the descriptors that opens of the name returned
-  int counts[4] = {};
+  int counts[static_cast<int>(NameCall::kRenameOnto) + 1] = {};
   bool inCall = false;  // a syscall stop is an entry, the next one its exit
   // The call on the name that has entered, when `called` says one has.
   bool called = false;
@@ -227,6 +235,10 @@ RunResult runTraced(const std::string& program, const std::string& workDir, cons
       const std::optional<NameCall> onName = classify(pid, call, name, fds);
       called = onName.has_value();
       if (called) pending = *onName;
+      if (called && pending == NameCall::kRenameOnto) {
+        act(NameCall::kBeforeRenameOnto,
+            counts[static_cast<int>(NameCall::kBeforeRenameOnto)]++);
+      }
       if (call.number == SYS_close) fds.erase(static_cast<long>(call.args[0]));
       continue;
     }

@@ -8,8 +8,9 @@
 namespace testsupport {
 
 // A race with a program, made deterministic: the program runs under ptrace(2), and each time
-// one of its system calls on a given file name returns, it is held there while the test acts on
-// the directory, as a racing process would act in that window. glibc makes both lstat and fstat
+// one of its system calls on a given file name returns (or, for a rename onto the name, is
+// about to run), it is held there while the test acts on the directory, as a racing process
+// would act in that window. glibc makes both lstat and fstat
 // calls to newfstatat; they are told apart by AT_SYMLINK_NOFOLLOW (on the name) and
 // AT_EMPTY_PATH (on a descriptor).
 
@@ -19,10 +20,16 @@ enum class NameCall {
   kOpen,    // open of the name (openat or open), creating or not
   kCheck,   // fstat of a descriptor that an open of the name returned
   kRemove,  // unlink of the name (unlinkat or unlink)
+  // A rename of another name onto the name (rename, renameat or renameat2): held once at its
+  // entry, before it runs, so that what the other name holds can still be swapped...
+  kBeforeRenameOnto,
+  // ...and once more at its return.
+  kRenameOnto,
 };
 
-/// Called when a call on the name has returned and the program is held: `call` is its kind,
-/// `index` how many calls of that kind came before it (from 0).
+/// Called when a call on the name has returned (kBeforeRenameOnto: is about to run) and the
+/// program is held: `call` is its kind, `index` how many calls of that kind came before it
+/// (from 0).
 using NameCallAction = std::function<void(NameCall call, int index)>;
 
 /// Returns an empty string when this machine lets a test trace its child, else the reason it
