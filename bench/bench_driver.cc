@@ -291,7 +291,12 @@ int main(int argc, char** argv) {
         if (!runs(p)) continue;
         const Program& program = programs[p];
         if (program.leaves == Leaves::kVerdictFile) ::unlink(verdictFile.c_str());
-        if (program.leaves == Leaves::kAcceptedImage) ::unlink(image.c_str());
+        // Each validator or visualizer run finds an empty feedback folder, as a judge gives it.
+        if (program.asValidator) {
+          for (const char* name : {"judgemessage.txt", "teammessage.txt", "judgeimage.svg"}) {
+            ::unlink((feedback + "/" + name).c_str());
+          }
+        }
         int status = 0;
         const Run run =
             program.asValidator

@@ -12,8 +12,11 @@
 // the verdict; 2, with one line on stderr and no picture, when the test is broken, a file cannot
 // be read or written, or the arguments are wrong.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -58,17 +61,26 @@ int fail(std::string_view message) {
 // path it gives in full. So a relative `input` that is not there is taken from beside `answer`
 // when a file of its very name is there, and never otherwise.
 std::string testPathOf(const char* input, const char* answer) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path given(input);
-  const fs::path jury(answer);
-  if (given.is_absolute() || fs::exists(fs::symlink_status(given, error)) ||
-      jury.extension() != ".ans" || given.extension() != ".in") {
+  const std::string_view given(input);
+  const std::string_view jury(answer);
+  const auto nameStart = [](std::string_view path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? 0 : slash + 1;
+  };
+  const std::string_view name = given.substr(nameStart(given));
+  const bool absolute = given.starts_with('/') || given.starts_with('\\') ||
+                        (given.size() > 1 && given[1] == ':');
+  if (absolute || !name.ends_with(".in") || !jury.ends_with(".ans") ||
+      jury.substr(nameStart(jury)) !=
+          std::string(name.substr(0, name.size() - 3)) + ".ans" ||
+      ::access(input, F_OK) == 0 || errno != ENOENT) {
     return input;
   }
-  const fs::path beside = jury.parent_path() / given.filename();
-  if (jury.stem() != given.stem() || !fs::is_regular_file(beside, error)) return input;
-  return beside.string();
+  std::string beside(jury.substr(0, nameStart(jury)));
+  beside += name;
+  struct stat status;
+  if (::stat(beside.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return input;
+  return beside;
 }
 
 std::string inDirectory(std::string_view dir, std::string_view name) {
