@@ -32,7 +32,7 @@ fi
 
 # The sources that are checked: every folder of the kit's code that exists in this tree.
 dirs=()
-for dir in checker generator adapters validator solution testmaker submissions; do [ -d "$root/$dir" ] && dirs+=("$root/$dir"); done
+for dir in checker generator adapters viewer validator solution testmaker submissions; do [ -d "$root/$dir" ] && dirs+=("$root/$dir"); done
 
 failed=()
 

@@ -35,16 +35,16 @@ struct JudgingPaths {
 /// Nothing is written anywhere.
 checker::Outcome judgeFiles(const JudgingPaths& paths);
 
-/// The same, judged in `accounts`, which the caller keeps: once the test is loaded they hold
+/// The same, judged in `tables`, which the caller keeps: once the test is loaded they hold
 /// each bank's position where the judging ended (the table of kStatementRules' arithmetic, by
 /// the bank numbers 1..N of the outcome's bankCount), the transfers read before a fault taken
 /// off and none after it.
-checker::Outcome judgeFiles(const JudgingPaths& paths, checker::AccountTables& accounts);
+checker::Outcome judgeFiles(const JudgingPaths& paths, checker::AccountTables& tables);
 
-/// Loads the test at `test` alone, as judgeFiles() loads it, into `accounts`, which then hold
+/// Loads the test at `test` alone, as judgeFiles() loads it, into `tables`, which then hold
 /// each bank's net position. Returns a judge-side failure as judgeFiles() does; else kNoAnswer,
 /// whose bankCount is the test's.
-checker::Outcome loadTestFile(const char* test, checker::AccountTables& accounts);
+checker::Outcome loadTestFile(const char* test, checker::AccountTables& tables);
 
 }  // namespace adapters
 

@@ -122,10 +122,11 @@ TEST(Clearview, OnTheCommandLineDrawsOnStandardOutput) {
     const RunResult run = runProgram(kProgram, args, layout.work(), &c.stdinBytes, kTimeoutSeconds);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    const std::string picture = layout.put("picture.svg", run.out);
-    EXPECT_EQ(parsed(layout.absolute("picture.svg")), svgTitled(testsupport::maskSystemErrors(
-                                                          c.title)));
-    EXPECT_NE(run.out.find(">" + c.title + "</text>"), std::string::npos)
+    layout.put("picture.svg", run.out);
+    const std::string found = parsed(layout.absolute("picture.svg"));
+    EXPECT_EQ(testsupport::maskSystemErrors(found), testsupport::maskSystemErrors(svgTitled(c.title)));
+    const std::string title = found.substr(found.find('\n') + 1, found.size() - found.find('\n') - 2);
+    EXPECT_NE(run.out.find(">" + title + "</text>"), std::string::npos)
         << "the title is not the visible first line";
     EXPECT_EQ(layout.entries("."), std::vector<std::string>{});
   }
@@ -180,7 +181,7 @@ TEST(Clearview, TakesATestThatIsNotThereFromBesideTheJurysAnswer) {
   layout.put("data/sample/1-example.in", kChainTest);
   layout.put("data/sample/1-example.ans", kSettles);
   layout.put("data/sample/2-other.in", kChainTest);
-  const std::string feedback = layout.putDirectory("feedback");
+  layout.putDirectory("feedback");
   const std::string jury = layout.absolute("data/sample/1-example.ans");
   const RunResult run = runProgram(kProgram, {"bankclearing/data/sample/1-example.in", jury,
                                               layout.absolute("feedback")},

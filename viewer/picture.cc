@@ -197,8 +197,9 @@ double drawHeader(Canvas& canvas, const Scene& scene, const Tally& tally, double
     const bool overpaid =
         standing == Standing::kPaidTooMuch || standing == Standing::kReceivedTooMuch;
     if (overpaid && !scene.withAnswer) continue;  // no test alone has them
+    const int row = slot / 3;
     const double x = kMargin + (slot % 3) * 320.0;
-    const double top = y + (slot / 3) * 20.0;
+    const double top = y + row * 20.0;
     canvas.rect(x, top + 4, 12, 12, classOf(standing, 3, scene.withAnswer));
     std::string entry = std::string(nameOf(standing, scene.withAnswer)) + ": " +
                         counted(tally.banks[indexOf(standing)], "bank");
@@ -208,7 +209,8 @@ double drawHeader(Canvas& canvas, const Scene& scene, const Tally& tally, double
     canvas.text(x + 18, top + 14, "l", entry);
     ++slot;
   }
-  return y + ((slot + 2) / 3) * 20.0 + 8;
+  const int rows = (slot + 2) / 3;
+  return y + rows * 20.0 + 8;
 }
 
 // The banks farthest from settled, one line each: the bank, a bar as long as its larger rest
