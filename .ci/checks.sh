@@ -2,8 +2,9 @@
 # Checks beyond the tests, each bounded in time, failing on any finding: a short run of every
 # fuzz target (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer), clang-tidy with the
 # checks of .clang-tidy, and cppcheck with lint/cppcheck-suppressions.txt, over the kit's
-# sources and the fuzz targets. Installs with apt-get whatever of clang, its fuzzer runtime, clang-tidy and cppcheck
-# is missing. Usage: .ci/checks.sh [FUZZ_SECONDS] (default 30).
+# sources, the tests' own code (testsupport/, tests/) and the fuzz targets. Installs with apt-get
+# whatever of clang, its fuzzer runtime, clang-tidy and cppcheck is missing.
+# Usage: .ci/checks.sh [FUZZ_SECONDS] (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -30,9 +31,13 @@ if ((${#missing[@]})); then
   apt-get install -y -qq --no-install-recommends $(printf '%s\n' "${missing[@]}" | sort -u)
 fi
 
-# The sources that are checked: every folder of the kit's code that exists in this tree.
+# The sources that are checked: every folder of the kit's code and of the tests' helpers that
+# exists in this tree.
 dirs=()
-for dir in checker generator adapters viewer validator solution testmaker submissions; do [ -d "$root/$dir" ] && dirs+=("$root/$dir"); done
+for dir in checker generator adapters viewer validator solution testmaker submissions testsupport \
+  tests; do
+  [ -d "$root/$dir" ] && dirs+=("$root/$dir")
+done
 
 failed=()
 

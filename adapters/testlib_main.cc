@@ -101,7 +101,8 @@ int report(Result result, std::string_view message, const char* resultPath, bool
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::ProgramStart start = platform::startProgram(argc, argv, kHelp, formOf(Result::kFailure).exitStatus);
+  const platform::ProgramStart start =
+      platform::startProgram(argc, argv, kHelp, formOf(Result::kFailure).exitStatus);
   if (start.exitStatus) return *start.exitStatus;
   const bool xml = argc == 6 && ::strcasecmp(argv[5], "-appes") == 0;
   if (argc < 4 || argc > 6 || (argc == 6 && !xml)) {

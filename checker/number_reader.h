@@ -276,6 +276,9 @@ inline BlockMarks marksOf(const ByteClasses& classes) {
   // fast path stops. Only the numbers in front of the first such byte are marked; it may still
   // end the last of them.
   const std::uint64_t signs = classes.sign & (digit >> 1);
+  // cppcheck takes the classes for the zeros they start from and this condition for always
+  // true, but a block of nothing but digits and white space makes it false.
+  // cppcheck-suppress knownConditionTrueFalse
   if (const std::uint64_t other = ~(digit | classes.space | signs); other != 0) {
     marks &= other ^ (other - 1);
   }

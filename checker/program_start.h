@@ -63,7 +63,8 @@ struct StandardDescriptors {
     const int opened = ::open(nullDevice, O_RDWR | O_BINARY);
     if (opened < 0) return start;
     if (opened != fd) {
-      const bool moved = ::dup2(opened, fd) == fd;
+      // dup2 returns `fd` on POSIX but 0 on Windows, -1 on failure on both.
+      const bool moved = ::dup2(opened, fd) != -1;
       (void)::close(opened);
       if (!moved) return start;
     }

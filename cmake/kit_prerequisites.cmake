@@ -25,6 +25,21 @@ macro(kit_require_build_tools)
   endif()
 endmacro()
 
+# GoogleTest built from its sources in KIT_GTEST_SOURCE_DIR (Debian's is
+# /usr/src/googletest/googletest, from libgtest-dev), for a cross build, where the installed
+# libraries are the build machine's. Its targets are those of the installed package
+# (GTest::gtest, GTest::gtest_main); its headers are system headers, as installed ones are, and
+# its own code is compiled with no warnings (not the kit's to mend).
+macro(kit_build_googletest)
+  if(NOT EXISTS "${KIT_GTEST_SOURCE_DIR}/CMakeLists.txt")
+    message(FATAL_ERROR "KIT_GTEST_SOURCE_DIR=${KIT_GTEST_SOURCE_DIR} holds no GoogleTest "
+                        "sources: install the Debian package libgtest-dev")
+  endif()
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory("${KIT_GTEST_SOURCE_DIR}" googletest EXCLUDE_FROM_ALL SYSTEM)
+  set_property(TARGET gtest gtest_main PROPERTY COMPILE_OPTIONS -w)
+endmacro()
+
 # After project(): C++20, python3 (KIT_PYTHON3, Debian's own before any other on the path) and,
 # with the tests, GoogleTest.
 macro(kit_require_prerequisites)
@@ -39,7 +54,9 @@ macro(kit_require_prerequisites)
     message(FATAL_ERROR "python3 is not installed (it writes the single source files and the "
                         "packages): install the Debian package python3")
   endif()
-  if(KIT_BUILD_TESTS)
+  if(KIT_BUILD_TESTS AND KIT_GTEST_SOURCE_DIR)
+    kit_build_googletest()
+  elseif(KIT_BUILD_TESTS)
     find_package(GTest QUIET)
     if(NOT GTest_FOUND)
       message(FATAL_ERROR "GoogleTest is not installed: install the Debian packages "

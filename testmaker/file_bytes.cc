@@ -9,10 +9,8 @@
 
 namespace testmaker {
 
-int readFileBytes(const std::string& path, std::string& bytes) {
+int readAndClose(int fd, std::string& bytes) {
   bytes.clear();
-  const int fd = platform::openFile(path.c_str(), O_RDONLY);
-  if (fd < 0) return errno;
   std::array<char, 1 << 16> buffer;
   for (;;) {
     const std::ptrdiff_t got = platform::readSome(fd, buffer);
@@ -26,9 +24,7 @@ int readFileBytes(const std::string& path, std::string& bytes) {
   }
 }
 
-int writeNewFile(const std::string& path, std::string_view bytes) {
-  const int fd = platform::openFile(path.c_str(), O_WRONLY | O_CREAT | O_EXCL);
-  if (fd < 0) return errno;
+int writeAndClose(int fd, std::string_view bytes) {
   if (!checker::writeAll(fd, bytes)) {
     const int error = errno;
     ::close(fd);

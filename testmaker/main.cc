@@ -1,7 +1,8 @@
 // testmaker: writes the task's test set into OUTDIR: OUTDIR/sample/NAME.in and NAME.ans, and
 // OUTDIR/secret/NAME.in and NAME.ans, the same bytes on every run and every build, with a
-// manifest of them. It removes or replaces no file but its own of an earlier run. Exit status
-// 0 once every file is written; 2, with one line on stderr and OUTDIR as it was, otherwise.
+// manifest of them. It removes or replaces no file but its own of an earlier run, and writes
+// while it holds a lock on OUTDIR, so that a second run stops at once. Exit status 0 once
+// every file is written; 2, with one line on stderr and OUTDIR as it was, otherwise.
 
 #include <cstdio>
 #include <string>
@@ -22,9 +23,9 @@ constexpr platform::ProgramHelp kHelp{
     "usage: testmaker OUTDIR\n"
     "Writes the task's test set into the folder OUTDIR, sample/ and secret/ with\n"
     "NAME.in and NAME.ans, and a manifest of it; it replaces or removes only its own\n"
-    "files of an earlier run, and refuses a folder that holds anything else. Exit\n"
-    "status 0 once the set is written; 2, with one line on standard error and OUTDIR\n"
-    "as it was, otherwise. Options:\n"};
+    "files of an earlier run, and refuses a folder that holds anything else or that\n"
+    "another testmaker is writing. Exit status 0 once the set is written; 2, with\n"
+    "one line on standard error and OUTDIR as it was, otherwise. Options:\n"};
 
 // The message is one line whatever the names in it hold: a control byte shows as '?'.
 int fail(std::string message) {

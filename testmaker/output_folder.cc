@@ -1,161 +1,170 @@
 #include "output_folder.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "file_bytes.h"
-#include "manifest.h"
+#include "platform.h"
 
 namespace testmaker {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Messages name paths with "/" on every platform (generic_string), as the Linux build does.
-constexpr const char* kLeftAsItIs = "; the folder is left as it is";
-
-// The entries of `folder` in the order of their names, or the error that stopped the listing.
-std::vector<fs::directory_entry> sortedEntries(const fs::path& folder, std::error_code& failure) {
-  std::vector<fs::directory_entry> entries;
-  for (fs::directory_iterator it(folder, failure), end; !failure && it != end;
-       it.increment(failure)) {
-    entries.push_back(*it);
-  }
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    return a.path().filename().generic_string() < b.path().filename().generic_string();
-  });
-  return entries;
-}
-
-// What kind of object `path` is, for a message about one that is not a plain file.
-const char* kindOf(fs::file_status status) {
-  if (fs::is_symlink(status)) return "is a symbolic link";
-  if (fs::is_directory(status)) return "is a folder";
+// What kind of object an entry is, for a message about one that is not a plain file.
+const char* kindOf(EntryKind kind) {
+  if (kind == EntryKind::kLink) return "is a symbolic link";
+  if (kind == EntryKind::kFolder) return "is a folder";
   return "is not a plain file";
 }
 
 class Inspection {
  public:
-  Inspection(const fs::path& dir, const std::set<std::string>& setPaths)
-      : dir_(dir), setPaths_(setPaths) {}
+  Inspection(const Folder& folder, const std::string& dir, const Manifest& set)
+      : folder_(folder), dir_(dir), set_(set) {}
 
   OutputFolder run() {
-    std::error_code failure;
-    const fs::file_status status = fs::status(dir_, failure);
-    if (fs::exists(status)) {
-      result_.exists = true;
-      if (!fs::is_directory(status)) {
-        refuse(dir_, "is not a folder");
-      } else if (readManifest()) {
-        inspectTop();
-      }
-    } else if (status.type() != fs::file_type::not_found) {
-      refuse(dir_, failure.message().c_str());
-    }
+    if (readManifest()) inspectTop();
     return result_;
   }
 
  private:
-  void refuse(const fs::path& path, const char* why) {
-    if (result_.refusal.empty()) result_.refusal = path.generic_string() + ": " + why + kLeftAsItIs;
+  void refuse(const std::string& name, const char* why) {
+    if (result_.refusal.empty()) {
+      result_.refusal = pathInMessage(dir_, name) + ": " + why + kLeftAsItIs;
+    }
   }
 
   // Reads the manifest, when there is one, before any entry is judged by it.
   bool readManifest() {
-    const fs::path path = dir_ / kManifestName;
-    std::error_code failure;
-    const fs::file_status status = fs::symlink_status(path, failure);
-    if (status.type() == fs::file_type::not_found) return true;
-    if (!fs::is_regular_file(status)) {
-      refuse(path, kindOf(status));
+    Entry entry;
+    if (const int error = folder_.look(kManifestName, entry); error != 0) {
+      refuse(kManifestName, std::strerror(error));
       return false;
     }
+    if (entry.kind == EntryKind::kMissing) return true;
+    if (entry.kind != EntryKind::kFile) {
+      refuse(kManifestName, kindOf(entry.kind));
+      return false;
+    }
+    EarlierFile file{kManifestName, {}, {}};
     std::string text;
-    if (const int error = readFileBytes(path.string(), text); error != 0) {
-      refuse(path, std::strerror(error));
+    if (const int error = readDigest(folder_, kManifestName, file.identity, file.digest, &text);
+        error != 0) {
+      refuse(kManifestName, std::strerror(error));
       return false;
     }
     manifest_.emplace();
     if (!parseManifest(text, *manifest_)) {
-      refuse(path, "is not a manifest that testmaker wrote");
+      refuse(kManifestName, "is not a manifest that testmaker wrote");
       return false;
     }
+    manifestFile_ = file;
     return true;
   }
 
   void inspectTop() {
-    std::error_code failure;
-    for (const fs::directory_entry& entry : sortedEntries(dir_, failure)) {
-      const std::string name = entry.path().filename().generic_string();
-      const fs::file_status status = entry.symlink_status(failure);
-      if (name == kManifestName) {
-        result_.earlier.push_back(name);
+    std::vector<std::string> names;
+    if (const int error = folder_.list("", names); error != 0) {
+      refuse("", std::strerror(error));
+      return;
+    }
+    for (const std::string& name : names) {
+      Entry entry;
+      if (const int error = folder_.look(name, entry); error != 0) {
+        refuse(name, std::strerror(error));
+      } else if (name == kManifestName) {
+        // Gone since it was read, it is not set aside; put back, it is another file.
+        if (manifestFile_) result_.earlier.push_back(*manifestFile_);
       } else if (name == kStagingName) {
-        refuse(entry.path(), "is the working folder of a run of testmaker that was cut short; "
-                             "remove it to write the set here");
+        refuse(name, "is the working folder of a run of testmaker that was cut short; "
+                     "remove it to write the set here");
       } else if (name != "sample" && name != "secret") {
-        refuse(entry.path(), "is not a file that testmaker wrote");
-      } else if (!fs::is_directory(status)) {
-        refuse(entry.path(), kindOf(status));
+        refuse(name, "is not a file that testmaker wrote");
+      } else if (entry.kind != EntryKind::kFolder) {
+        refuse(name, kindOf(entry.kind));
       } else {
-        inspectGroup(entry.path(), name);
+        inspectGroup(name);
       }
       if (!result_.writable()) return;
     }
-    if (failure) refuse(dir_, failure.message().c_str());
   }
 
-  void inspectGroup(const fs::path& folder, const std::string& group) {
-    std::error_code failure;
-    for (const fs::directory_entry& entry : sortedEntries(folder, failure)) {
-      const std::string path = group + "/" + entry.path().filename().generic_string();
-      const fs::file_status status = entry.symlink_status(failure);
-      if (!isTestmakers(path)) {
-        refuse(entry.path(), "is not a file that testmaker wrote");
-      } else if (!fs::is_regular_file(status)) {
-        refuse(entry.path(), kindOf(status));
-      } else if (manifest_ && !unchanged(entry.path(), manifest_->at(path))) {
-        return;
+  void inspectGroup(const std::string& group) {
+    std::vector<std::string> names;
+    if (const int error = folder_.list(group, names); error != 0) {
+      refuse(group, std::strerror(error));
+      return;
+    }
+    for (const std::string& name : names) {
+      std::string path = group;
+      path += '/';
+      path += name;
+      const Manifest& owner = manifest_ ? *manifest_ : set_;
+      const auto recorded = owner.find(path);
+      Entry entry;
+      if (const int error = folder_.look(path, entry); error != 0) {
+        refuse(path, std::strerror(error));
+      } else if (recorded == owner.end()) {
+        refuse(path, "is not a file that testmaker wrote");
+      } else if (entry.kind != EntryKind::kFile) {
+        refuse(path, kindOf(entry.kind));
       } else {
-        result_.earlier.push_back(path);
+        EarlierFile file{path, {}, {}};
+        if (const int readError = readDigest(folder_, path, file.identity, file.digest);
+            readError != 0) {
+          refuse(path, std::strerror(readError));
+        } else if (file.digest != recorded->second) {
+          // Without a manifest, a file of the set's name is testmaker's only with the very
+          // bytes it writes there, as every run writes the same.
+          refuse(path, manifest_ ? "has changed since testmaker wrote it"
+                                 : "is not a file that testmaker wrote");
+        } else {
+          result_.earlier.push_back(file);
+        }
       }
       if (!result_.writable()) return;
     }
-    if (failure) refuse(folder, failure.message().c_str());
   }
 
-  bool isTestmakers(const std::string& path) const {
-    return manifest_ ? manifest_->contains(path) : setPaths_.contains(path);
-  }
-
-  // True when the file at `path` holds the bytes that the manifest records; refuses it when
-  // it does not, or cannot be read.
-  bool unchanged(const fs::path& path, const FileDigest& recorded) {
-    std::string bytes;
-    if (const int error = readFileBytes(path.string(), bytes); error != 0) {
-      refuse(path, std::strerror(error));
-      return false;
-    }
-    if (digestOf(bytes) != recorded) {
-      refuse(path, "has changed since testmaker wrote it");
-      return false;
-    }
-    return true;
-  }
-
-  const fs::path& dir_;
-  const std::set<std::string>& setPaths_;
+  const Folder& folder_;
+  const std::string& dir_;
+  const Manifest& set_;
   std::optional<Manifest> manifest_;
+  std::optional<EarlierFile> manifestFile_;
   OutputFolder result_;
 };
 
 }  // namespace
 
-OutputFolder inspectOutputFolder(const fs::path& dir, const std::set<std::string>& setPaths) {
-  return Inspection(dir, setPaths).run();
+OutputFolder inspectOutputFolder(const Folder& folder, const std::string& dir,
+                                 const Manifest& set) {
+  return Inspection(folder, dir, set).run();
+}
+
+std::string pathInMessage(const std::string& dir, const std::string& name) {
+  // Messages name paths with "/" on every platform (generic_string), as the Linux build does.
+  if (name.empty()) return std::filesystem::path(dir).generic_string();
+  return (std::filesystem::path(dir) / name).generic_string();
+}
+
+int readDigest(const Folder& folder, const std::string& path, FileIdentity& identity,
+               FileDigest& digest, std::string* bytes) {
+  const int fd = folder.openToRead(path);
+  if (fd < 0) return errno;
+  struct stat info {};
+  const int statError = ::fstat(fd, &info) != 0 ? errno : 0;
+  if (statError != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return statError != 0 ? statError : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  }
+  identity = identityOf(fd);
+  std::string read;
+  if (const int error = readAndClose(fd, read); error != 0) return error;
+  digest = digestOf(read);
+  if (bytes != nullptr) *bytes = std::move(read);
+  return 0;
 }
 
 }  // namespace testmaker

@@ -4,13 +4,19 @@
 // what an organiser may have in the output folder: it replaces its own files of an earlier run,
 // and refuses, changing nothing, anything else.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "testsupport/files.h"
 #include "testsupport/program_under_test.h"
@@ -45,22 +51,7 @@ Files filesUnder(const std::string& dir) {
   return files;
 }
 
-// Everything under `dir` as it stands: each path with its type and, for a file, its bytes and,
-// for a link, its target. Links are not followed.
-Files treeUnder(const std::string& dir) {
-  Files tree;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    const std::string path = fs::relative(entry.path(), dir).generic_string();
-    if (entry.is_symlink()) {
-      tree[path] = "link to " + fs::read_symlink(entry.path()).string();
-    } else if (entry.is_directory()) {
-      tree[path] = "folder";
-    } else {
-      tree[path] = "file " + testsupport::readFile(entry.path().string());
-    }
-  }
-  return tree;
-}
+using testsupport::treeUnder;
 
 // Runs testmaker in `dir` with `args`, and expects it to succeed silently.
 void make(const std::string& dir, const std::vector<std::string>& args) {
@@ -178,11 +169,13 @@ TEST(Testmaker, WritesOverNothingButItsOwnFiles) {
          testsupport::writeFile(dir + "/set/" + kManifest,
                                 kManifestHeader + digests({{"secret/99-old.in", "1\n0 0 0\n"}}));
        }},
-      {"the set's own names without a manifest, stale",
+      // testmaker writes the same bytes on every run, so a file that holds them is its own.
+      {"the set's own files without a manifest",
        [](const std::string& dir) {
          fs::create_directories(dir + "/set/secret");
-         testsupport::writeFile(dir + "/set/secret/01-grid-seed-1.in", "stale");
-         testsupport::writeFile(dir + "/set/secret/01-grid-seed-1.ans", "stale");
+         for (const char* path : {"secret/05-random-medium.in", "secret/05-random-medium.ans"}) {
+           testsupport::writeFile(dir + "/set/" + path, theSet().at(path));
+         }
        }},
   };
   for (const Case& c : kCases) {
@@ -213,10 +206,26 @@ TEST(Testmaker, RefusesAFolderWithFilesNotItsOwnAndChangesNothing) {
       {"a test of the organiser's without a manifest",
        [](const std::string& dir) {
          fs::create_directories(dir + "/set/secret");
-         testsupport::writeFile(dir + "/set/secret/01-grid-seed-1.in", "stale");
+         testsupport::writeFile(dir + "/set/secret/01-grid-seed-1.in",
+                                theSet().at("secret/01-grid-seed-1.in"));
          testsupport::writeFile(dir + "/set/secret/99-my-handmade.in", "1\n0 0 0\n");
        },
        "secret/99-my-handmade.in: is not a file that testmaker wrote"},
+      // Other bytes under a name of the set: not what testmaker writes, so the organiser's.
+      {"a test of the organiser's under a name of the set, without a manifest",
+       [](const std::string& dir) {
+         fs::create_directories(dir + "/set/secret");
+         testsupport::writeFile(dir + "/set/secret/05-random-medium.in", "1\n0 0 0\n");
+       },
+       "secret/05-random-medium.in: is not a file that testmaker wrote"},
+      {"the set's example cut short, without a manifest",
+       [](const std::string& dir) {
+         fs::create_directories(dir + "/set/sample");
+         const std::string& example = theSet().at("sample/1-example.in");
+         testsupport::writeFile(dir + "/set/sample/1-example.in",
+                                example.substr(0, example.size() - 1));
+       },
+       "sample/1-example.in: is not a file that testmaker wrote"},
       {"a test of an earlier run edited by hand",
        [](const std::string& dir) {
          earlierRun(dir);
@@ -302,9 +311,10 @@ TEST(Testmaker, ReplacesAHardLinkedFileOfItsOwnWithoutWritingThroughIt) {
   EXPECT_EQ(filesUnder(dir.path() + "/set"), theSet());
 }
 
-// A write cut short (a full disk) leaves the folder as it was, or leaves none where there was
-// none, and the message gives the system's reason. Every file is limited to 1 MB, which the
-// largest tests exceed.
+// A write cut short (a full disk, a file-size limit) leaves the folder as it was, or leaves
+// none where there was none, and the message gives the system's reason. The limit is set by
+// the shell's `ulimit -f 2048`, 1 or 2 MB as the shell counts, which the largest tests exceed;
+// SIGXFSZ is left as the shell leaves it, so that the program must not die of it.
 TEST(Testmaker, AFailedWriteChangesNothing) {
   if (testsupport::underLauncher()) GTEST_SKIP() << "file size limits are POSIX's";
   for (const bool earlier : {false, true}) {
@@ -312,13 +322,124 @@ TEST(Testmaker, AFailedWriteChangesNothing) {
     testsupport::ScopedTempDir dir;
     if (earlier) earlierRun(dir.path());
     const Files before = treeUnder(dir.path());
-    const testsupport::RunResult run =
-        testsupport::runProgramWithFileSizeLimit(kTestmaker, {"set"}, dir.path(), 1 << 20);
-    EXPECT_EQ(run.status, 2);
+    const testsupport::RunResult run = testsupport::runTool(
+        "/bin/sh", {"-c", "ulimit -f 2048 && exec \"$0\" set", kTestmaker}, dir.path());
+    EXPECT_EQ(run.status, 2) << "128 + " << SIGXFSZ << " is death by the signal";
     EXPECT_EQ(run.err.rfind("testmaker: set/secret/", 0), 0u) << run.err;
     EXPECT_TRUE(run.err.ends_with(".in: cannot be written: File too large\n")) << run.err;
     EXPECT_EQ(treeUnder(dir.path()), before);
   }
+}
+
+// The files and folders that it makes: readable by all, writable by the organiser alone, less
+// what the umask takes away.
+TEST(Testmaker, MakesFilesAndFoldersWithTheKitsModesLessTheUmask) {
+  if (testsupport::underLauncher()) GTEST_SKIP() << "Windows has no umask";
+  struct Case {
+    mode_t umask;
+    unsigned file, folder;
+  };
+  // umask  file   folder
+  const Case kCases[] = {
+      {0, 0644, 0755},
+      {022, 0644, 0755},
+      {077, 0600, 0700},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("umask " + std::to_string(c.umask));
+    testsupport::ScopedTempDir dir;
+    const mode_t saved = ::umask(c.umask);
+    make(dir.path(), {"set/deeper"});
+    ::umask(saved);
+    const auto modeOf = [](const fs::path& path) {
+      return static_cast<unsigned>(fs::symlink_status(path).permissions());
+    };
+    for (const char* folder : {"set", "set/deeper", "set/deeper/sample", "set/deeper/secret"}) {
+      EXPECT_EQ(modeOf(dir.path() + "/" + folder), c.folder) << folder;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path() + "/set/deeper")) {
+      if (entry.is_regular_file()) {
+        EXPECT_EQ(modeOf(entry.path()), c.file) << entry.path();
+      }
+    }
+  }
+}
+
+// The line of a run that finds another writing the folder; it changes nothing.
+std::string anotherRunLine(const std::string& dir) {
+  return "testmaker: " + dir + ": another testmaker is writing this folder\n";
+}
+
+// While another run holds the folder's lock (the test takes it, as a run does), a run refuses
+// at once and changes nothing.
+TEST(Testmaker, RefusesAFolderThatAnotherRunIsWriting) {
+  if (testsupport::underLauncher()) GTEST_SKIP() << "no lock is taken on Windows";
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier run" : "into an empty folder");
+    testsupport::ScopedTempDir dir;
+    if (earlier) {
+      earlierRun(dir.path());
+    } else {
+      fs::create_directory(dir.path() + "/set");
+    }
+    const Files before = treeUnder(dir.path());
+    const int held = ::open((dir.path() + "/set").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    for (const char* given : {"set", "./set/"}) {
+      const testsupport::RunResult run = testsupport::runProgram(kTestmaker, {given}, dir.path());
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err, anotherRunLine(given));
+      EXPECT_EQ(treeUnder(dir.path()), before);
+    }
+    ::close(held);
+    make(dir.path(), {"set"});
+  }
+}
+
+// Two runs started at once on one folder, again and again: one writes the whole set and the
+// other writes it too, after it, or refuses. The folder is never left between the two, nor
+// with a working folder.
+TEST(Testmaker, TwoRunsAtOnceWriteTheWholeSetOnce) {
+  if (testsupport::underLauncher()) GTEST_SKIP() << "no lock is taken on Windows";
+  testsupport::ScopedTempDir made;
+  make(made.path(), {"set"});
+  const Files wholeSet = treeUnder(made.path());
+  // What each round begins with: no folder, and an earlier run of another set.
+  const FolderSetup kStarts[] = {
+      [](const std::string&) {},
+      [](const std::string& dir) {
+        fs::create_directories(dir + "/set/secret");
+        testsupport::writeFile(dir + "/set/secret/99-old.in", "1\n0 0 0\n");
+        testsupport::writeFile(dir + "/set/" + kManifest,
+                               kManifestHeader + digests({{"secret/99-old.in", "1\n0 0 0\n"}}));
+      }};
+  constexpr int kRounds = 40;
+  int refused = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    testsupport::ScopedTempDir dir;
+    kStarts[round % 2](dir.path());
+    testsupport::RunResult runs[2];
+    std::thread second([&] { runs[1] = testsupport::runProgram(kTestmaker, {"set"}, dir.path()); });
+    runs[0] = testsupport::runProgram(kTestmaker, {"set"}, dir.path());
+    second.join();
+    bool written = false;
+    for (const testsupport::RunResult& run : runs) {
+      if (run.status == 0) {
+        EXPECT_EQ(run.err, "");
+        written = true;
+      } else {
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, anotherRunLine("set"));
+        ++refused;
+      }
+    }
+    EXPECT_TRUE(written);
+    EXPECT_EQ(treeUnder(dir.path()), wholeSet);
+  }
+  // How often the two met is up to the machine; it is shown, not tested.
+  std::printf("%d of %d rounds had a run refused\n", refused, kRounds);
 }
 
 TEST(Testmaker, FailsWithOneLine) {

@@ -90,6 +90,25 @@ TEST(CommonOptions, EveryProgramAnswersHelpAndVersionAndTouchesNoFile) {
   }
 }
 
+// The adapters' help, the text that an organiser setting up a judge reads, compared whole with
+// its expected copy in tests/help/: a change to it is made in both places, and so seen.
+TEST(CommonOptions, TheAdaptersHelpIsTheExpectedText) {
+  std::vector<std::string> adapters;
+  for (const std::string& program : programs()) {
+    if (nameOf(program).starts_with("clearjudge-")) adapters.push_back(program);
+  }
+  ASSERT_EQ(adapters.size(), 4u);
+  for (const std::string& program : adapters) {
+    const std::string name = nameOf(program);
+    SCOPED_TRACE(name);
+    testsupport::ScopedTempDir dir;
+    const std::string expectedPath = HELP_DIR "/" + name + ".txt";
+    EXPECT_EQ(testsupport::runProgram(program, {"--help"}, dir.path()).out,
+              testsupport::readFile(expectedPath))
+        << "a help changed on purpose goes into " << expectedPath;
+  }
+}
+
 // An answer that cannot be written is not a success: the program's failure status, and one
 // line that says why.
 TEST(CommonOptions, AnAnswerThatCannotBeWrittenFails) {

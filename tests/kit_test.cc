@@ -53,7 +53,8 @@ std::vector<Transfer> settle(const DebtList& list) {
     owes[debt.payer] += debt.amount;
     owes[debt.payee] -= debt.amount;
   }
-  std::vector<std::pair<int64_t, int64_t>> debtors, creditors;
+  std::vector<std::pair<int64_t, int64_t>> debtors;
+  std::vector<std::pair<int64_t, int64_t>> creditors;
   for (const auto& [bank, amount] : owes) {
     if (amount > 0) debtors.push_back({bank, amount});
     if (amount < 0) creditors.push_back({bank, -amount});

@@ -1,7 +1,8 @@
 // The programs of the kit and their standard streams.
 //
 // Started with some of the standard descriptors closed, as a careless harness may start them
-// (`prog 2>&-`): none of their files may become one of them. A verdict file opened as
+// (`prog 2>&-`), or on Windows by a parent that gives them no handle for one: none of their
+// files may become one of them. A verdict file opened as
 // descriptor 2 would take the program's error messages, a test opened as descriptor 0 would
 // pose as standard input. A program that reads its input from standard input and finds it
 // closed fails on the judge's side instead of reading an empty input.
@@ -33,7 +34,8 @@ using testsupport::programUnderTest;
 const std::string kOwes10 = "2\r\n1 2 10\r\n0 0 0\r\n";  // bank 1 owes bank 2 10
 const std::string kPays10 = "1\r\n1 2 10\r\n";
 
-struct ClosedCase {
+// The fields in the order a case reads in the table below, whatever padding that leaves.
+struct ClosedCase {  // NOLINT(clang-analyzer-optin.performance.Padding)
   const char* name;
   std::string program;
   std::vector<std::string> args;
@@ -168,11 +170,34 @@ const ClosedCase kCases[] = {
 
 void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.name; }
 
+// Runs the case's program in `dir` with its descriptors closed: by the shell, which closes them
+// and then becomes the program, or under a launcher by `starter`, which starts it without them.
+testsupport::RunResult runWithClosed(const ClosedCase& c, const std::string& dir,
+                                     const std::string& starter) {
+  std::vector<std::string> args;
+  if (testsupport::underLauncher()) {
+    args = {c.closed, c.program};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    return testsupport::runProgram(starter, args, dir);
+  }
+  std::string closing;
+  for (const char* fd = c.closed; *fd != '\0'; ++fd) {
+    closing += std::string(" ") + *fd + (*fd == '0' ? "<&-" : ">&-");
+  }
+  args = {"-c", "exec \"$0\" \"$@\"" + closing, c.program};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  return testsupport::runTool("/bin/sh", args, dir);
+}
+
 class ClosedDescriptorsTest : public testing::TestWithParam<ClosedCase> {};
 
 TEST_P(ClosedDescriptorsTest, NoFileTakesTheirPlace) {
   const ClosedCase& c = GetParam();
-  if (testsupport::underLauncher()) {
+  // Under a launcher the launcher, not the program, would start with the descriptors closed.
+  // The Windows build's helper start_without_handles starts the program with no handle for
+  // them instead, which its C runtime takes for closed descriptors.
+  const std::string starter = programUnderTest("start_without_handles");
+  if (testsupport::underLauncher() && !std::filesystem::exists(starter)) {
     GTEST_SKIP() << "the launcher, not the program, would start with the descriptors closed";
   }
   testsupport::ScopedTempDir dir;
@@ -186,14 +211,7 @@ TEST_P(ClosedDescriptorsTest, NoFileTakesTheirPlace) {
   std::vector<std::string> namesBefore;
   for (const auto& entry : before) namesBefore.push_back(entry.path().filename().string());
 
-  // The shell closes the descriptors and then becomes the program.
-  std::string closing;
-  for (const char* fd = c.closed; *fd != '\0'; ++fd) {
-    closing += std::string(" ") + *fd + (*fd == '0' ? "<&-" : ">&-");
-  }
-  std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\"" + closing, c.program};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  const testsupport::RunResult result = testsupport::runTool("/bin/sh", args, dir.path());
+  const testsupport::RunResult result = runWithClosed(c, dir.path(), starter);
 
   EXPECT_EQ(result.status, c.status) << result.err;
   EXPECT_EQ(result.out, "");

@@ -73,4 +73,20 @@ std::vector<std::string> namesIn(const std::string& dir) {
   return names;
 }
 
+std::map<std::string, std::string> treeUnder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string path = fs::relative(entry.path(), dir).generic_string();
+    if (entry.is_symlink()) {
+      tree[path] = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      tree[path] = "folder";
+    } else {
+      tree[path] = "file " + readFile(entry.path().string());
+    }
+  }
+  return tree;
+}
+
 }  // namespace testsupport

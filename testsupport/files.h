@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,10 @@ bool fileExists(const std::string& path);
 /// Returns the names in the directory `dir`, sorted; throws std::filesystem::filesystem_error
 /// when it cannot be read.
 std::vector<std::string> namesIn(const std::string& dir);
+
+/// Everything under the folder `dir` as it stands, by each path relative to it ("a/b"): for a
+/// folder "folder", for a file "file " and its bytes, for a symbolic link "link to " and its
+/// target (links are not followed). Throws std::runtime_error when a file cannot be read.
+std::map<std::string, std::string> treeUnder(const std::string& dir);
 
 }  // namespace testsupport

@@ -21,6 +21,10 @@
 
 namespace testsupport {
 
+// The tracer reads the registers of x86-64 at each system call; elsewhere it reports that it
+// cannot trace, and the tests that need it skip.
+#if defined(__x86_64__)
+
 namespace {
 
 // The exit status of a child that could not make itself traced.
@@ -30,7 +34,11 @@ constexpr int kCannotTrace = 121;
   throw std::runtime_error("testsupport: " + what + ": " + std::strerror(errno));
 }
 
-#if defined(__x86_64__)
+// An address or a number as ptrace(2) takes it: its `addr` and `data` arguments are pointers
+// whatever they hold.
+void* ptraceArgument(unsigned long long value) {
+  return reinterpret_cast<void*>(value);  // NOLINT(performance-no-int-to-ptr): ptrace's own type
+}
 
 // One system call as the tracer sees it at its entry: its number and first four arguments.
 // (renameat2's fifth, its flags, does not decide whether the call is on the name.)
@@ -56,7 +64,7 @@ std::string stringAt(pid_t pid, unsigned long long address) {
   std::string text;
   while (text.size() < 4096) {
     errno = 0;
-    const long word = ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(address), nullptr);
+    const long word = ptrace(PTRACE_PEEKDATA, pid, ptraceArgument(address), nullptr);
     if (errno != 0) break;
     char bytes[sizeof word];
     std::memcpy(bytes, &word, sizeof word);
@@ -114,8 +122,6 @@ std::optional<NameCall> classify(pid_t pid, const Call& call, const std::string&
   }
 }
 
-#endif  // __x86_64__
-
 // The environment of the traced program: this one's, with LeakSanitizer off, which a sanitizer
 // build's program would run at its end and which cannot work under a tracer.
 std::vector<std::string> tracedEnvironment() {
@@ -143,6 +149,9 @@ pid_t startTraced(const char* program, const std::string& workDir, int outFd, in
   if (pid == 0) {
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kCannotTrace);
     raise(SIGSTOP);
+    // raise(SIGSTOP) returns once the tracer lets the child go on, which cppcheck's POSIX
+    // library, taking raise() for a call that never returns, does not know.
+    // cppcheck-suppress unreachableCode
     if (program == nullptr) _exit(0);
     const int in = open("/dev/null", O_RDONLY);
     if (in < 0 || dup2(in, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 ||
@@ -164,11 +173,10 @@ pid_t startTraced(const char* program, const std::string& workDir, int outFd, in
 }  // namespace
 
 std::string tracingDeniedReason() {
-#if defined(__x86_64__)
   const pid_t pid = startTraced(nullptr, "/", -1, -1);
   if (pid < 0) return "ptrace(PTRACE_TRACEME) is denied here";
   const bool optionsSet =
-      ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD)) == 0;
+      ptrace(PTRACE_SETOPTIONS, pid, nullptr, ptraceArgument(PTRACE_O_TRACESYSGOOD)) == 0;
   std::string reason =
       optionsSet ? "" : std::string("ptrace(PTRACE_SETOPTIONS) is denied: ") + strerror(errno);
   kill(pid, SIGKILL);
@@ -176,14 +184,10 @@ std::string tracingDeniedReason() {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return reason;
-#else
-  return "the tracer decodes the system calls of x86-64 only";
-#endif
 }
 
 RunResult runTraced(const std::string& program, const std::string& workDir, const std::string& name,
                     const NameCallAction& act) {
-#if defined(__x86_64__)
   ScopedTempDir io;
   const std::string outPath = io.path() + "/stdout";
   const std::string errPath = io.path() + "/stderr";
@@ -201,7 +205,7 @@ RunResult runTraced(const std::string& program, const std::string& workDir, cons
   close(errFd);
   if (pid < 0) throw std::runtime_error("testsupport: the child could not be traced");
   if (ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-             reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)) != 0) {
+             ptraceArgument(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)) != 0) {
     fail("PTRACE_SETOPTIONS");
   }
 
@@ -214,7 +218,7 @@ RunResult runTraced(const std::string& program, const std::string& workDir, cons
   int signal = 0;
   int status = 0;
   for (;;) {
-    if (ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal))) !=
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, ptraceArgument(static_cast<unsigned>(signal))) !=
         0) {
       fail("PTRACE_SYSCALL");
     }
@@ -257,13 +261,17 @@ RunResult runTraced(const std::string& program, const std::string& workDir, cons
   result.out = readFile(outPath);
   result.err = readFile(errPath);
   return result;
-#else
-  (void)program;
-  (void)workDir;
-  (void)name;
-  (void)act;
-  throw std::runtime_error("testsupport: " + tracingDeniedReason());
-#endif
 }
+
+#else
+
+std::string tracingDeniedReason() { return "the tracer decodes the system calls of x86-64 only"; }
+
+RunResult runTraced(const std::string& /*program*/, const std::string& /*workDir*/,
+                    const std::string& /*name*/, const NameCallAction& /*act*/) {
+  throw std::runtime_error("testsupport: " + tracingDeniedReason());
+}
+
+#endif  // __x86_64__
 
 }  // namespace testsupport

@@ -1,43 +1,16 @@
 #include "testsupport/program_under_test.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <optional>
 #include <string>
 
 #include "testsupport/run_program.h"
+#include "testsupport/scoped_env.h"
 #include "testsupport/scoped_temp_dir.h"
 #include "testsupport/system_error.h"
 
 namespace testsupport {
 namespace {
-
-// Sets an environment variable for the life of the object and puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(ProgramUnderTest, TakesTheFileNameIntoTheProgramDir) {
   struct Case {
@@ -82,10 +55,10 @@ TEST(MaskSystemErrors, MasksTheErrorTextEndingALineOnlyUnderALauncher) {
       "bank 2 is not settled: 0 left to pay\n"
       "no error here";
   {
-    const ScopedEnv launcher("KIT_LAUNCHER", nullptr);
+    const ScopedEnv noLauncher("KIT_LAUNCHER", nullptr);
     EXPECT_EQ(maskSystemErrors(text), text);
   }
-  const ScopedEnv launcher("KIT_LAUNCHER", "/usr/lib/wine/wine64");
+  const ScopedEnv wine("KIT_LAUNCHER", "/usr/lib/wine/wine64");
   EXPECT_EQ(maskSystemErrors(text),
             "gridmaker: bank.in6: <system error>\n"
             "FAIL ../in/a: b.in: cannot open the test: <system error>\n"

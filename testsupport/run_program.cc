@@ -93,6 +93,7 @@ RunResult run(std::vector<std::string> argStrings, const std::string& workDir,
 
   // Everything the child needs is prepared before fork, so that it allocates nothing.
   std::vector<char*> argv;
+  argv.reserve(argStrings.size() + 1);
   for (std::string& arg : argStrings) argv.push_back(arg.data());
   argv.push_back(nullptr);
   const std::string chdirFailure = "testsupport: cannot enter " + workDir + "\n";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/files.h"
+#include "testsupport/scoped_env.h"
 #include "testsupport/scoped_temp_dir.h"
 
 namespace testsupport {
@@ -21,7 +22,10 @@ TEST(RunProgramTest, CapturesBothStreamsAndTheExitStatus) {
   EXPECT_EQ(result.err, "err");
 }
 
+// The tests of runProgram() run host programs, with no launcher whatever the environment sets
+// (the cross builds' tests run the kit's programs under one).
 TEST(RunProgramTest, RunsInTheWorkDirWithTheGivenArguments) {
+  const ScopedEnv noLauncher("KIT_LAUNCHER", nullptr);
   ScopedTempDir dir;
   RunResult result = runProgram(
       "/bin/sh", {"-c", "pwd; printf '%s|' \"$@\"; : > made", "sh", "a b", ""}, dir.path());
@@ -58,6 +62,7 @@ TEST(RunProgramTest, AHangIsKilledAndMarked) {
 }
 
 TEST(RunProgramTest, AMissingProgramGives127) {
+  const ScopedEnv noLauncher("KIT_LAUNCHER", nullptr);
   ScopedTempDir dir;
   RunResult result = runProgram(dir.path() + "/absent", {}, dir.path());
   EXPECT_EQ(result.status, 127);

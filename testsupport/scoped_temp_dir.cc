@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -21,14 +22,20 @@ std::string tempRoot() {
 }
 
 // Gives the owner full access to every directory of the tree, so that a test that made a
-// directory read-only cannot keep its contents from being removed. Symbolic links are not
-// followed: symlink_status describes the link itself, never its target.
-void makeRemovable(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_directory(fs::symlink_status(path, ec))) return;
-  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-  for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
-    makeRemovable(entry.path());
+// directory read-only cannot keep its contents from being removed. Each directory is opened
+// only once it has been made accessible. Symbolic links are not followed: symlink_status
+// describes the link itself, never its target.
+void makeRemovable(const fs::path& root) {
+  std::vector<fs::path> folders = {root};
+  while (!folders.empty()) {
+    const fs::path folder = std::move(folders.back());
+    folders.pop_back();
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(folder, ec))) continue;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+      folders.push_back(entry.path());
+    }
   }
 }
 

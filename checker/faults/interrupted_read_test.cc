@@ -24,12 +24,24 @@ namespace {
 std::atomic<int> handled{0};
 void countSignal(int) { handled.fetch_add(1); }
 
-// True while the thread `tid` of this process is blocked in read(2): the kernel then shows the
-// number of the system call first in /proc/self/task/TID/syscall.
+// The number of the system call that the thread `tid` of this process is in, as the kernel
+// shows it first in /proc/self/task/TID/syscall; -1 when it cannot be read.
+long callNumberOf(const std::string& tid) {
+  std::ifstream file("/proc/self/task/" + tid + "/syscall");
+  long number = 0;
+  if (!(file >> number)) return -1;
+  return number;
+}
+
+// The number that the kernel shows for read(2): the one this thread is in while it reads its
+// own file. It is SYS_read, except under an emulator (qemu-user), whose kernel knows the calls
+// by the build machine's numbers.
+long kernelReadNumber() { return callNumberOf(std::to_string(syscall(SYS_gettid))); }
+
+// True while the thread `tid` of this process is blocked in read(2).
 bool blockedInRead(pid_t tid) {
-  std::ifstream file("/proc/self/task/" + std::to_string(tid) + "/syscall");
-  long number = -1;
-  return static_cast<bool>(file >> number) && number == SYS_read;
+  static const long readNumber = kernelReadNumber();
+  return readNumber >= 0 && callNumberOf(std::to_string(tid)) == readNumber;
 }
 
 template <typename Condition>
