@@ -8,14 +8,16 @@ namespace adapters {
 // Contest judges pass the checker its files by path. The adapters open them here and judge
 // with the checker's own core, by the rules of the task's statement rather than clearjudge's:
 // every number is taken as written, the answer's count must lie in 0..2^31 - 1 and its amounts
-// in 1..2^31 - 1, and the accounts are kept exactly; and, as the judges' own checkers do, an
-// answer that would be accepted but holds more than white space after its last transfer is
-// rejected (clearjudge never reads that far). Only the way a verdict is reported differs from
-// judge to judge.
+// in 1..2^31 - 1, and the accounts are kept exactly; the numbers of both files are tokens that
+// white space separates, and a byte 26 is a byte like any other; a test must keep the
+// statement's Input; and, as the judges' own checkers do, an answer that would be accepted but
+// holds more than white space after its last transfer is rejected (clearjudge never reads that
+// far). Only the way a verdict is reported differs from judge to judge.
 
 /// The rules every adapter judges by.
-inline constexpr checker::JudgeRules kStatementRules{checker::AnswerRest::kMustBeSpace,
-                                                     checker::Arithmetic::kExact};
+inline constexpr checker::JudgeRules kStatementRules{
+    checker::AnswerRest::kMustBeSpace, checker::Arithmetic::kExact, checker::Spelling::kTokens,
+    checker::TestLimits::kStatement};
 
 /// The files of one judging, as a judge passes them.
 struct JudgingPaths {

@@ -13,8 +13,6 @@ namespace checker {
 
 namespace {
 
-constexpr std::size_t kTokenEcho = 31;  // bytes of an offending token quoted in a failure
-
 [[gnu::format(printf, 3, 4)]] bool decide(Outcome& outcome, Finding finding, const char* format,
                                           ...) {
   outcome.finding = finding;
@@ -104,8 +102,12 @@ struct Token {
     reader.takeToken(text, sizeof text);
   }
 };
-using BadToken = Token<kTokenEcho>;              // in a judge-side failure
-using QuotedToken = Token<kQuotedTokenMax + 1>;  // in a contestant's reason
+// Each takes one byte more than is quoted, so that the quote can tell a token that was cut.
+using BadToken = Token<kFailureTokenMax + 2>;    // in a judge-side failure
+using QuotedToken = Token<kQuotedTokenMax + 2>;  // in a contestant's reason
+
+// A token of the test quoted in a failure.
+reasons::Quote quoted(const BadToken& token) { return {token.text, kFailureTokenMax}; }
 
 // A read of the file labelled `label` that failed with an I/O error: a judge-side failure,
 // whoever's file it is.
@@ -121,9 +123,9 @@ bool notABank(Outcome& outcome, const char* label, std::uint64_t debt, const cha
 }
 
 // A number of the test that could not be read: the end of the file, a token that is not a
-// number or one out of range, or a failed read.
+// number or one out of range (`outOfRange` says of what), or a failed read.
 bool testFault(Outcome& outcome, const char* label, NumberReader& test, ReadStatus status,
-               std::uint64_t debt, const char* field) {
+               std::uint64_t debt, const char* field, const char* outOfRange) {
   switch (status) {
     case ReadStatus::kEnd:
       return decide(outcome, Finding::kJudgeFailure,
@@ -132,12 +134,52 @@ bool testFault(Outcome& outcome, const char* label, NumberReader& test, ReadStat
     case ReadStatus::kNotANumber:
     case ReadStatus::kOutOfRange: {
       const BadToken token(test);
-      return decide(outcome, Finding::kJudgeFailure, "%s: debt %llu, byte %llu: %s '%s' is %s",
-                    label, asULL(debt), asULL(token.at), field, token.text,
-                    status == ReadStatus::kNotANumber ? "not a number" : kOutside32);
+      return decide(outcome, Finding::kJudgeFailure, "%s: debt %llu, byte %llu: %s %s is %s",
+                    label, asULL(debt), asULL(token.at), field, quoted(token).text,
+                    status == ReadStatus::kNotANumber ? "not a number" : outOfRange);
     }
     case ReadStatus::kIoError:
     case ReadStatus::kNumber:
+      break;
+  }
+  return readFailed(outcome, label, test);
+}
+
+// The statement's terminator, of which the payer 0 has been read but not its `field`: the file
+// ends, or holds there a token that is no number or one out of range, or cannot be read.
+bool terminatorFault(Outcome& outcome, const char* label, NumberReader& test, ReadStatus status,
+                     const char* field) {
+  switch (status) {
+    case ReadStatus::kEnd:
+      return decide(outcome, Finding::kJudgeFailure,
+                    "%s: the file ends inside the terminator, which must be 0 0 0", label);
+    case ReadStatus::kNotANumber:
+    case ReadStatus::kOutOfRange: {
+      const BadToken token(test);
+      return decide(outcome, Finding::kJudgeFailure, "%s: terminator, byte %llu: %s %s is %s",
+                    label, asULL(token.at), field, quoted(token).text,
+                    status == ReadStatus::kNotANumber ? "not a number" : "not 0");
+    }
+    case ReadStatus::kIoError:
+    case ReadStatus::kNumber:
+      break;
+  }
+  return readFailed(outcome, label, test);
+}
+
+// The statement's test after its terminator: white space up to the end, or a failure.
+bool testEnd(Outcome& outcome, const char* label, NumberReader& test) {
+  switch (test.readEnd()) {
+    case ReadStatus::kEnd:
+      return true;
+    case ReadStatus::kNotANumber: {
+      const BadToken token(test);
+      return decide(outcome, Finding::kJudgeFailure, "%s: byte %llu: text after the terminator: %s",
+                    label, asULL(token.at), quoted(token).text);
+    }
+    case ReadStatus::kIoError:
+    case ReadStatus::kNumber:
+    case ReadStatus::kOutOfRange:
       break;
   }
   return readFailed(outcome, label, test);
@@ -205,10 +247,19 @@ bool transferFault(Outcome& outcome, const char* label, NumberReader& answer, Re
   return readFailed(outcome, label, answer);
 }
 
-template <Arithmetic kArithmetic>
+// The numbers of a debt, for messages, in their order.
+constexpr const char* kFields[] = {"payer", "payee", "amount"};
+
+// The ranges of the statement's test, for messages.
+constexpr const char* kStatementBankCounts = "outside 1..30000";
+constexpr const char* kStatementAmounts = "outside 1..1000000000";
+static_assert(kStatementMaxBanks == 30000 && kStatementMaxAmount == 1000000000);
+
+template <Arithmetic kArithmetic, TestLimits kLimits>
 bool loadDebtsBy(NumberReader& test, typename Ledger<kArithmetic>::Table& accounts,
                  std::int32_t& bankCount, Outcome& outcome, const FileLabels& labels) {
   using L = Ledger<kArithmetic>;
+  constexpr bool kStatement = kLimits == TestLimits::kStatement;
   const char* const label = labels.test;
   ReadStatus status = test.readInt<L::kValuing>(bankCount);
   if (status == ReadStatus::kEnd) {
@@ -216,11 +267,19 @@ bool loadDebtsBy(NumberReader& test, typename Ledger<kArithmetic>::Table& accoun
   }
   if (status == ReadStatus::kNotANumber || status == ReadStatus::kOutOfRange) {
     const BadToken token(test);
-    return decide(outcome, Finding::kJudgeFailure, "%s: byte %llu: the bank count '%s' is %s",
-                  label, asULL(token.at), token.text,
-                  status == ReadStatus::kNotANumber ? "not a number" : kOutside32);
+    return decide(outcome, Finding::kJudgeFailure, "%s: byte %llu: the bank count %s is %s",
+                  label, asULL(token.at), quoted(token).text,
+                  status == ReadStatus::kNotANumber ? "not a number"
+                  : kStatement                      ? kStatementBankCounts
+                                                    : kOutside32);
   }
   if (status == ReadStatus::kIoError) return readFailed(outcome, label, test);
+  if constexpr (kStatement) {
+    if (bankCount < 1 || bankCount > kStatementMaxBanks) {
+      return decide(outcome, Finding::kJudgeFailure, "%s: the bank count %d is %s", label,
+                    bankCount, kStatementBankCounts);
+    }
+  }
   if (bankCount > kMaxBank) {
     return decide(outcome, Finding::kJudgeFailure, "%s: bank count %d is above the limit %d", label,
                   bankCount, kMaxBank);
@@ -229,14 +288,26 @@ bool loadDebtsBy(NumberReader& test, typename Ledger<kArithmetic>::Table& accoun
   const std::uint32_t limit = bankLimit(bankCount);
 
   // The debts are taken until one whose payer or payee is not a bank, which the terminator is,
-  // or (exactly) one that takes a bank's totals out of 32 bits.
+  // or (exactly) one that takes a bank's totals out of 32 bits, or (by the statement's limits)
+  // one that the statement forbids.
   std::uint64_t debts = 0;
   Triple stop;
   [[maybe_unused]] std::int32_t overrunBank = 0;
+  [[maybe_unused]] bool forbidden = false;
   const auto take = [&](std::int32_t payer, std::int32_t payee, std::int32_t amount) {
     if (!areBanks(payer, payee, limit)) [[unlikely]] {
       stop = {payer, payee, amount};
       return false;
+    }
+    if constexpr (kStatement) {
+      if (payer == payee ||
+          static_cast<std::uint32_t>(amount) - 1u >=
+              static_cast<std::uint32_t>(kStatementMaxAmount) ||
+          debts == kStatementMaxDebts) [[unlikely]] {
+        stop = {payer, payee, amount};
+        forbidden = true;
+        return false;
+      }
     }
     const auto owed = L::of(amount);
     auto& debit = accounts[static_cast<unsigned>(payer)].debit;
@@ -257,11 +328,23 @@ bool loadDebtsBy(NumberReader& test, typename Ledger<kArithmetic>::Table& accoun
   status = test.readTriples<L::kValuing>(take, partial, stored);
   const std::uint64_t debt = debts + 1;
   if (status != ReadStatus::kNumber) {
-    // The terminator ends the list as soon as its payer is read: its other two numbers mean
-    // nothing, and may be missing.
-    if (stored > 0 && partial[0] == 0) return true;
-    static constexpr const char* kFields[] = {"payer", "payee", "amount"};
-    return testFault(outcome, label, test, status, debt, kFields[stored]);
+    // By the table's limits, the terminator ends the list as soon as its payer is read: its
+    // other two numbers mean nothing, and may be missing. By the statement's, it is 0 0 0.
+    if (stored > 0 && partial[0] == 0) {
+      if constexpr (kStatement) {
+        return terminatorFault(outcome, label, test, status, kFields[stored]);
+      }
+      return true;
+    }
+    if constexpr (kStatement) {
+      if (status == ReadStatus::kOutOfRange) {
+        char banks[48];
+        std::snprintf(banks, sizeof banks, "not a bank (%s)", BankRange(bankCount).text);
+        return testFault(outcome, label, test, status, debt, kFields[stored],
+                         stored == 2 ? kStatementAmounts : banks);
+      }
+    }
+    return testFault(outcome, label, test, status, debt, kFields[stored], kOutside32);
   }
   if constexpr (L::kExact) {
     if (overrunBank != 0) {
@@ -273,7 +356,30 @@ bool loadDebtsBy(NumberReader& test, typename Ledger<kArithmetic>::Table& accoun
                     kRange32);
     }
   }
-  if (stop.payer == 0) return true;  // the terminator, whose payer is never a bank
+  if constexpr (kStatement) {
+    if (forbidden) {
+      if (stop.payer == stop.payee) {
+        return decide(outcome, Finding::kJudgeFailure, "%s: debt %llu: bank %d owes itself", label,
+                      asULL(debt), stop.payer);
+      }
+      if (debts == kStatementMaxDebts) {
+        return decide(outcome, Finding::kJudgeFailure, "%s: debt %llu: more than %d debts", label,
+                      asULL(debt), kStatementMaxDebts);
+      }
+      return decide(outcome, Finding::kJudgeFailure, "%s: debt %llu: amount %d is %s", label,
+                    asULL(debt), stop.amount, kStatementAmounts);
+    }
+  }
+  if (stop.payer == 0) {  // the terminator, whose payer is never a bank
+    if constexpr (kStatement) {
+      if (stop.payee != 0 || stop.amount != 0) {
+        return decide(outcome, Finding::kJudgeFailure, "%s: the terminator is 0 %d %d, not 0 0 0",
+                      label, stop.payee, stop.amount);
+      }
+      return testEnd(outcome, label, test);
+    }
+    return true;
+  }
   const bool payerOk = isBank(stop.payer, limit);
   return notABank(outcome, label, debt, payerOk ? "payee" : "payer",
                   payerOk ? stop.payee : stop.payer, bankCount);
@@ -363,7 +469,8 @@ Verdict Outcome::verdict() const {
 
 bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCount,
                Outcome& outcome, const FileLabels& labels) {
-  return loadDebtsBy<Arithmetic::kWrapping>(test, accounts, bankCount, outcome, labels);
+  return loadDebtsBy<Arithmetic::kWrapping, TestLimits::kTable>(test, accounts, bankCount, outcome,
+                                                                labels);
 }
 
 bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t bankCount,
@@ -390,36 +497,38 @@ bool readAnswerEnd(NumberReader& answer, Outcome& outcome, const FileLabels& lab
 namespace {
 
 // Each list gets its reader in a frame of its own, so that the two buffers share the stack.
-template <Arithmetic kArithmetic>
+template <Arithmetic kArithmetic, TestLimits kLimits>
 [[gnu::noinline]] bool loadTest(ByteSource& source, typename Ledger<kArithmetic>::Table& accounts,
                                 std::int32_t& bankCount, Outcome& outcome,
-                                const FileLabels& labels) {
-  NumberReader test(source);
-  return loadDebtsBy<kArithmetic>(test, accounts, bankCount, outcome, labels);
+                                const FileLabels& labels, Spelling spelling) {
+  NumberReader test(source, spelling);
+  return loadDebtsBy<kArithmetic, kLimits>(test, accounts, bankCount, outcome, labels);
 }
 
 template <Arithmetic kArithmetic>
 [[gnu::noinline]] bool judgeAnswer(ByteSource& source,
                                    typename Ledger<kArithmetic>::Table& accounts,
                                    std::int32_t bankCount, Outcome& outcome,
-                                   const FileLabels& labels, AnswerRest rest) {
-  NumberReader answer(source);
+                                   const FileLabels& labels, const JudgeRules& rules) {
+  NumberReader answer(source, rules.spelling);
   if (!applyTransfersBy<kArithmetic>(answer, accounts, bankCount, outcome, labels)) return false;
   // Only an answer that would be accepted is read on: one that leaves an account unclean is
   // wrong whatever follows it.
-  if (rest == AnswerRest::kMustBeSpace && allClean(accounts, bankCount)) {
+  if (rules.rest == AnswerRest::kMustBeSpace && allClean(accounts, bankCount)) {
     return readAnswerEnd(answer, outcome, labels);
   }
   return true;
 }
 
-template <Arithmetic kArithmetic>
+template <Arithmetic kArithmetic, TestLimits kLimits>
 Outcome judgeBy(ByteSource& test, ByteSource* answer, typename Ledger<kArithmetic>::Table& accounts,
-                int answerError, const FileLabels& labels, AnswerRest rest) {
+                int answerError, const FileLabels& labels, const JudgeRules& rules) {
   using L = Ledger<kArithmetic>;
   Outcome outcome;
   std::int32_t bankCount = 0;
-  if (!loadTest<kArithmetic>(test, accounts, bankCount, outcome, labels)) return outcome;
+  if (!loadTest<kArithmetic, kLimits>(test, accounts, bankCount, outcome, labels, rules.spelling)) {
+    return outcome;
+  }
   netAccounts(accounts, bankCount);
   outcome.bankCount = bankCount;
 
@@ -431,7 +540,7 @@ Outcome judgeBy(ByteSource& test, ByteSource* answer, typename Ledger<kArithmeti
     decide(outcome, Finding::kNoAnswer, reasons::noAnswer(answerError != 0 ? answerError : ENOENT));
     return outcome;
   }
-  if (!judgeAnswer<kArithmetic>(*answer, accounts, bankCount, outcome, labels, rest)) {
+  if (!judgeAnswer<kArithmetic>(*answer, accounts, bankCount, outcome, labels, rules)) {
     return outcome;
   }
 
@@ -449,15 +558,21 @@ Outcome judgeBy(ByteSource& test, ByteSource* answer, typename Ledger<kArithmeti
 
 Outcome judge(ByteSource& test, ByteSource* answer, AccountTables& accounts, int answerError,
               const FileLabels& labels, const JudgeRules& rules) {
-  switch (rules.arithmetic) {
-    case Arithmetic::kExact:
-      return judgeBy<Arithmetic::kExact>(test, answer, accounts.exact, answerError, labels,
-                                         rules.rest);
-    case Arithmetic::kWrapping:
-      break;
+  // The arithmetic and the test's limits are in the code of the reading loops; the rest of the
+  // rules is read as the judging runs.
+  constexpr auto kTable = TestLimits::kTable;
+  constexpr auto kStatement = TestLimits::kStatement;
+  const bool statement = rules.testLimits == kStatement;
+  if (rules.arithmetic == Arithmetic::kExact) {
+    return statement ? judgeBy<Arithmetic::kExact, kStatement>(test, answer, accounts.exact,
+                                                               answerError, labels, rules)
+                     : judgeBy<Arithmetic::kExact, kTable>(test, answer, accounts.exact,
+                                                           answerError, labels, rules);
   }
-  return judgeBy<Arithmetic::kWrapping>(test, answer, accounts.wrapping, answerError, labels,
-                                        rules.rest);
+  return statement ? judgeBy<Arithmetic::kWrapping, kStatement>(test, answer, accounts.wrapping,
+                                                                answerError, labels, rules)
+                   : judgeBy<Arithmetic::kWrapping, kTable>(test, answer, accounts.wrapping,
+                                                            answerError, labels, rules);
 }
 
 }  // namespace checker

@@ -8,6 +8,7 @@
 #include "byte_source.h"
 #include "number_reader.h"
 #include "reasons.h"
+#include "statement_limits.h"
 #include "verdict.h"
 
 namespace checker {
@@ -25,8 +26,9 @@ enum class Finding {
   kNoAnswer,         // the answer file could not be opened
   kOwnStreamAnswer,  // the answer is the program's own output stream, which is never read
   kMalformedAnswer,  // no readable transfer count, or the answer ends or stops being numbers
-                     // before its last transfer, or (judged with AnswerRest::kMustBeSpace)
-                     // goes on after it
+                     // before its last transfer (with Spelling::kTokens, a number that touches
+                     // a byte other than white space is none), or (judged with
+                     // AnswerRest::kMustBeSpace) goes on after it
   kOutOfRange,       // (judged with Arithmetic::kExact) the transfer count is outside
                      // 0..2^31 - 1, or a complete transfer's amount outside 1..2^31 - 1
   kJudgeFailure,     // the test is malformed, or a file could not be read: no verdict
@@ -71,16 +73,36 @@ enum class Arithmetic {
   // count, amount or sum is checked.
   kWrapping,
   // The task statement's: every number as written, summed exactly in 64 bits. A test's number
-  // outside -2^31..2^31 - 1, or a bank's debts or claims adding up to a sum outside that range,
-  // is a judge-side failure; an answer's count outside 0..2^31 - 1 or amount outside
-  // 1..2^31 - 1 is kOutOfRange, and a bank number outside 1..N kInvalidBank, however large.
+  // outside -2^31..2^31 - 1 is a judge-side failure, and so is a debt after which a bank's
+  // debts so far, or its claims so far, add up to a sum outside that range (the running totals,
+  // checked in both directions, as negative amounts may bring a total back); an answer's count
+  // outside 0..2^31 - 1 or amount outside 1..2^31 - 1 is kOutOfRange, and a bank number
+  // outside 1..N kInvalidBank, however large.
   kExact,
+};
+
+/// What a test must keep, beyond being a list of numbers in the form of the debt list.
+enum class TestLimits {
+  // clearjudge's: what the account table needs. N is at most kMaxBank (below 1: no banks), the
+  // payer and payee of every debt lie in 1..N; the first debt whose payer is 0 is the
+  // terminator, whose payee and amount are read when they are there but never used, and
+  // nothing after them is read.
+  kTable,
+  // The task statement's Input (statement_limits.h): N in 1..kStatementMaxBanks, at most
+  // kStatementMaxDebts debts, each between two different banks of 1..N with an amount in
+  // 1..kStatementMaxAmount (the bank totals are the arithmetic's to check), then
+  // the terminator read whole, exactly 0 0 0, and nothing after it but white space. A test
+  // that breaks any of these is a judge-side failure, whose detail says where: N, the debt by
+  // its number, the terminator, or the text after it.
+  kStatement,
 };
 
 /// The rules an answer is judged by; the default is clearjudge's own.
 struct JudgeRules {
   AnswerRest rest = AnswerRest::kUnread;
   Arithmetic arithmetic = Arithmetic::kWrapping;
+  Spelling spelling = Spelling::kTextFile;  // of both files
+  TestLimits testLimits = TestLimits::kTable;
 };
 
 /// The account tables of both arithmetics, of which a judging uses the one of its rules. The

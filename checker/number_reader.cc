@@ -194,20 +194,29 @@ StartsAndEnds split(const BlockMarks& marks, std::uint64_t& negative) {
 }
 
 // The marks of a block; its signs are looked for only when it holds more than white space and
-// digits.
-[[gnu::target("avx2")]] StartsAndEnds markBlockAvx2(const char* p, std::uint64_t& negative) {
+// digits, whose marks are the same for either spelling.
+template <Spelling kSpelling>
+[[gnu::target("avx2")]] StartsAndEnds markAvx2(const char* p, std::uint64_t& negative) {
   ByteClasses classes = spaceAndDigitsAvx2(p);
   if ((classes.space | classes.digit) == ~std::uint64_t{0}) {
     return split(digitMarks(classes.digit), negative);
   }
   addSignsAvx2(p, classes);
-  return split(marksOf(classes), negative);
+  return split(marksOf(classes, kSpelling), negative);
+}
+
+[[gnu::target("avx2")]] StartsAndEnds markBlockAvx2(const char* p, std::uint64_t& negative) {
+  return markAvx2<Spelling::kTextFile>(p, negative);
+}
+[[gnu::target("avx2")]] StartsAndEnds markTokenBlockAvx2(const char* p, std::uint64_t& negative) {
+  return markAvx2<Spelling::kTokens>(p, negative);
 }
 
 // A block that holds nothing but digits and white space, as most blocks of a well-formed list
 // do, is known as such from one mask for all 64 bytes, and its white space is then every byte
 // that is not a digit; only other blocks are classified in full.
-StartsAndEnds markBlockSse2(const char* p, std::uint64_t& negative) {
+template <Spelling kSpelling>
+StartsAndEnds markSse2(const char* p, std::uint64_t& negative) {
   const VectorConstants& k = *vectorConstants;
   SpaceAndDigits16 c[4];
   for (int i = 0; i < 4; ++i) c[i] = spaceAndDigits16(p + 16 * i, k);
@@ -221,7 +230,14 @@ StartsAndEnds markBlockSse2(const char* p, std::uint64_t& negative) {
   if (_mm_movemask_epi8(allowed) == 0xffff) return split(digitMarks(classes.digit), negative);
   for (int i = 0; i < 4; ++i) classes.space |= bits16(c[i].space, i);
   addSignsSse2(p, classes);
-  return split(marksOf(classes), negative);
+  return split(marksOf(classes, kSpelling), negative);
+}
+
+StartsAndEnds markBlockSse2(const char* p, std::uint64_t& negative) {
+  return markSse2<Spelling::kTextFile>(p, negative);
+}
+StartsAndEnds markTokenBlockSse2(const char* p, std::uint64_t& negative) {
+  return markSse2<Spelling::kTokens>(p, negative);
 }
 
 bool hasAvx2() {
@@ -243,6 +259,8 @@ ByteClasses (*const classifier)(const char*) =
     kTakeAvx2 && hasAvx2() ? classifyAvx2 : classifySse2;
 StartsAndEnds (*const markBlock)(const char*, std::uint64_t&) =
     kTakeAvx2 && hasAvx2() ? markBlockAvx2 : markBlockSse2;
+StartsAndEnds (*const markTokenBlock)(const char*, std::uint64_t&) =
+    kTakeAvx2 && hasAvx2() ? markTokenBlockAvx2 : markTokenBlockSse2;
 
 ByteClasses classify(const char* p) { return classifier(p); }
 
@@ -250,13 +268,17 @@ ByteClasses classify(const char* p) { return classifier(p); }
 
 ByteClasses classify(const char* p) { return classifySwar(p); }
 
+template <Spelling kSpelling>
 StartsAndEnds markBlockSwar(const char* p, std::uint64_t& negative) {
-  const BlockMarks marks = marksOf(classifySwar(p));
+  const BlockMarks marks = marksOf(classifySwar(p), kSpelling);
   negative = marks.negative;
   return {marks.starts, marks.ends};
 }
 
-StartsAndEnds (*const markBlock)(const char*, std::uint64_t&) = markBlockSwar;
+StartsAndEnds (*const markBlock)(const char*, std::uint64_t&) =
+    markBlockSwar<Spelling::kTextFile>;
+StartsAndEnds (*const markTokenBlock)(const char*, std::uint64_t&) =
+    markBlockSwar<Spelling::kTokens>;
 
 #endif
 
@@ -278,7 +300,7 @@ bool NumberReader::refill() {
 }
 
 bool NumberReader::atEndOfFile() {
-  if (*pos_ != kEndOfFile) return false;
+  if (*pos_ != kEndOfFile || tokens_) return false;
   end_ = pos_;
   ended_ = true;
   dropMarks();
@@ -302,8 +324,8 @@ template <Valuing kValuing>
 NumberReader::PlainRead NumberReader::readIntPlain() {
   constexpr bool kAsWritten = kValuing == Valuing::kAsWritten;
   dropMarks();
-  // Only a read as written holds a number; readEnd lets go of it too.
-  if constexpr (kAsWritten) held_.number = false;
+  // Only a read as written, or one of tokens, holds a number; readEnd lets go of it too.
+  if (kAsWritten || tokens_) held_.what = HeldNumber::What::kNothing;
   unsigned char c;
   for (;;) {
     if (pos_ == end_ && !refill()) return {endStatus(), 0};
@@ -332,10 +354,12 @@ NumberReader::PlainRead NumberReader::readIntPlain() {
   // no number of digits can make it wrap.
   constexpr std::uint64_t kWrittenCap = std::uint64_t{1} << 40;
   [[maybe_unused]] std::uint64_t written = 0;
-  if constexpr (kAsWritten) {
-    held_.length = 0;
+  if (kAsWritten || tokens_) {
     held_.at = tokenAt;
-    if (sign_ != '\0') held_.add(&sign_, &sign_ + 1);
+    held_.negative = negative;
+    held_.digitCount = 0;
+    held_.writtenCount = 0;
+    if (sign_ != '\0') held_.addWritten(&sign_, &sign_ + 1);
   }
   for (;;) {
     [[maybe_unused]] const char* const run = pos_;
@@ -349,17 +373,23 @@ NumberReader::PlainRead NumberReader::readIntPlain() {
       ++pos_;
     }
     // The digits are held before a refill takes them out of the buffer.
-    if constexpr (kAsWritten) held_.add(run, pos_);
+    if constexpr (kAsWritten) held_.addDigits(run, pos_);
+    if (tokens_) held_.addWritten(run, pos_);
     if (pos_ != end_) break;
     if (!refill()) {
       if (ioError_ != 0) return {ReadStatus::kIoError, 0};
       break;
     }
   }
+  // A token goes on to the next white space: a number that touches another byte is no number.
+  if (tokens_ && pos_ != end_ && !isSpace(static_cast<unsigned char>(*pos_))) {
+    held_.what = HeldNumber::What::kTokenStart;
+    return {ReadStatus::kNotANumber, 0};
+  }
   if constexpr (kAsWritten) {
     constexpr std::uint64_t kLargest = 0x7fffffffu;  // 2^31 - 1; its negative less one is -2^31
     if (written > kLargest + (negative ? 1u : 0u)) {
-      held_.number = true;
+      held_.what = HeldNumber::What::kOutOfRange;
       return {ReadStatus::kOutOfRange, 0};
     }
     magnitude = static_cast<std::uint32_t>(written);
@@ -373,7 +403,7 @@ template NumberReader::PlainRead NumberReader::readIntPlain<Valuing::kAsWritten>
 ReadStatus NumberReader::readEnd() {
   dropMarks();
   sign_ = '\0';
-  held_.number = false;
+  held_.what = HeldNumber::What::kNothing;
   for (;;) {
     if (pos_ == end_ && !refill()) return endStatus();
     if (!isSpace(static_cast<unsigned char>(*pos_))) {
@@ -387,13 +417,29 @@ void NumberReader::takeToken(char* out, std::size_t capacity) {
   dropMarks();
   if (capacity == 0) return;
   std::size_t n = 0;
-  if (held_.number) {
-    // Digits and a sign, all printable.
-    for (; n < held_.length && n + 1 < capacity; ++n) out[n] = held_.bytes[n];
-    out[n] = '\0';
-    return;
+  const auto put = [&](char c) {
+    if (n + 1 < capacity) out[n++] = c;
+  };
+  switch (held_.what) {
+    case HeldNumber::What::kOutOfRange:
+      // Digits and a sign, all printable.
+      if (held_.negative) put('-');
+      for (std::size_t i = 0; i < held_.digitCount; ++i) put(held_.digits[i]);
+      out[n] = '\0';
+      return;
+    case HeldNumber::What::kTokenStart:
+      // The number as written, then the rest of its token, unless the number alone is longer
+      // than what was held of it.
+      for (std::size_t i = 0; i < held_.writtenCount; ++i) put(held_.written[i]);
+      if (held_.writtenCount == kHeldBytes) {
+        out[n] = '\0';
+        return;
+      }
+      break;
+    case HeldNumber::What::kNothing:
+      if (sign_ != '\0') put(sign_);
+      break;
   }
-  if (sign_ != '\0' && capacity > 1) out[n++] = sign_;
   while (n + 1 < capacity) {
     if (pos_ == end_ && !refill()) break;
     if (atEndOfFile()) break;

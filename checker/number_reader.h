@@ -24,7 +24,9 @@ namespace checker {
 // 4294967306 is 10), and the byte 26 (Ctrl-Z) ends the file: nothing behind it is ever read.
 // A CR LF pair needs no translation, since CR and LF are both white space. A read may instead
 // take each value as written (Valuing::kAsWritten), whatever its length: a number outside
-// -2^31..2^31 - 1 is then not a value at all but kOutOfRange.
+// -2^31..2^31 - 1 is then not a value at all but kOutOfRange. A reader may also spell the file
+// as tokens (Spelling::kTokens): a number must then be followed by white space or the end, so
+// "2-5" and "10x" are tokens that are no numbers, and a byte 26 is a byte like any other.
 //
 // The reader pulls its bytes from a ByteSource into one fixed buffer; it never allocates, and
 // its memory does not depend on the size of the input.
@@ -50,6 +52,20 @@ struct BlockMarks {
   std::uint64_t negative;
 };
 
+/// The starts and the ends of a block's marks, small enough to be returned in registers.
+struct StartsAndEnds {
+  std::uint64_t starts;
+  std::uint64_t ends;
+};
+
+/// The marks of the 64 bytes at `p` of a text file (Spelling::kTextFile), classified by the
+/// best of the classifiers below that the processor has: the starts and the ends returned, the
+/// negative ones stored in `negative`. A pointer, set when the program starts, that the reader
+/// calls directly.
+extern StartsAndEnds (*const markBlock)(const char* p, std::uint64_t& negative);
+/// The same for tokens (Spelling::kTokens).
+extern StartsAndEnds (*const markTokenBlock)(const char* p, std::uint64_t& negative);
+
 }  // namespace fast
 
 /// What one read found.
@@ -67,6 +83,17 @@ enum class Valuing : std::uint8_t {
   kAsWritten,  // exactly as written: a number outside -2^31..2^31 - 1 is kOutOfRange
 };
 
+/// How the bytes of a file make its numbers.
+enum class Spelling : std::uint8_t {
+  // A text file as clearjudge reads it: a number ends at the first byte that is not a digit,
+  // so "2-5" is 2 and -5, and the first byte 26 ends the file.
+  kTextFile,
+  // Tokens that white space separates: a number must be followed by white space or the end of
+  // the file, or else it and the bytes up to the next white space are a token that is no number
+  // (kNotANumber); a byte 26 is a byte like any other.
+  kTokens,
+};
+
 class NumberReader {
  public:
   static constexpr std::size_t kBufferSize = std::size_t{1} << 17;
@@ -74,7 +101,10 @@ class NumberReader {
   /// buffered and unread.
   static constexpr std::ptrdiff_t kFastPathBytes = 64;
 
-  explicit NumberReader(ByteSource& source) : source_(source) {
+  explicit NumberReader(ByteSource& source, Spelling spelling = Spelling::kTextFile)
+      : source_(source),
+        markBlock_(spelling == Spelling::kTokens ? fast::markTokenBlock : fast::markBlock),
+        tokens_(spelling == Spelling::kTokens) {
     std::memset(storage_.data(), 0, kFront);
   }
   NumberReader(const NumberReader&) = delete;
@@ -82,8 +112,10 @@ class NumberReader {
 
   /// Reads the next number into `value` and returns kNumber, or returns why there was none,
   /// leaving `value` as it was. After kNotANumber the offending byte is the next one unread
-  /// (a sign in front of it has been consumed), so every later read fails there too. After
-  /// kOutOfRange the number has been consumed, and takeToken gives its first bytes.
+  /// (a sign in front of it has been consumed), so every later read fails there too; but a
+  /// number that touches the byte after it (Spelling::kTokens) has been consumed, and that
+  /// byte is the next unread. After kOutOfRange the number has been consumed, and takeToken
+  /// gives its digits.
   template <Valuing kValuing = Valuing::kModulo>
   ReadStatus readInt(std::int32_t& value);
 
@@ -106,7 +138,8 @@ class NumberReader {
   template <Valuing kValuing = Valuing::kModulo, class Take>
   ReadStatus readTriples(Take take, std::int32_t (&partial)[3], int& stored);
 
-  /// Skips white space and returns kEnd when the input ends there (its end, or a byte 26);
+  /// Skips white space and returns kEnd when the input ends there (its end, or a byte 26 of a
+  /// text file);
   /// kNotANumber when any other byte comes first, a digit too, which is then the next unread
   /// (offset() tells where it is, takeToken takes its token); kIoError when the source fails.
   ReadStatus readEnd();
@@ -119,21 +152,23 @@ class NumberReader {
   /// The offset in the input at which the last read that returned kNotANumber or
   /// kOutOfRange found its token: its sign, if it had one.
   std::uint64_t tokenOffset() const {
-    if (held_.number) return held_.at;
+    if (held_.what != HeldNumber::What::kNothing) return held_.at;
     return offset() - (sign_ != '\0' ? 1 : 0);
   }
 
   /// The errno of the failed read after kIoError, 0 before.
   int ioError() const { return ioError_; }
 
-  /// Consumes the token that stopped a read (after kNotANumber), its sign included, and writes
-  /// it, cut to at most `capacity - 1` bytes and NUL-terminated, into `out`; bytes outside
-  /// printable ASCII are written as '?'. After kOutOfRange it writes the number that was out of
-  /// range, cut the same way (to at most kHeldBytes bytes). For use in messages only: the
-  /// reader is not meant to be read on afterwards.
+  /// Consumes the token that stopped a read (after kNotANumber), its sign included (and a
+  /// number that touches the byte after it), and writes it, cut to at most `capacity - 1`
+  /// bytes and NUL-terminated, into `out`; bytes outside printable ASCII are written as '?'.
+  /// After kOutOfRange it writes the number that was out of range as its value's decimal
+  /// digits, a '-' in front of a negative one, neither a '+' nor leading zeros (which would
+  /// make a large number read as a small one), cut the same way, to at most kHeldBytes digits.
+  /// For use in messages only: the reader is not meant to be read on afterwards.
   void takeToken(char* out, std::size_t capacity);
 
-  /// The most bytes of a number out of range that takeToken can give.
+  /// The most bytes of a number that takeToken can give after a read that consumed it.
   static constexpr std::size_t kHeldBytes = 32;
 
  private:
@@ -189,8 +224,8 @@ class NumberReader {
   // which sets ioError_). A byte 26 is left for the reads to find: the fast path stops at it as
   // at any byte that cannot stand between numbers, and the plain path ends the input there.
   bool refill();
-  // Whether the next byte, which is buffered, is a byte 26; if so the input ends there, and
-  // nothing from it on is ever read.
+  // Whether the next byte, which is buffered, is a byte 26 of a text file; if so the input ends
+  // there, and nothing from it on is ever read.
   bool atEndOfFile();
   // The status of a read that met the end of the input before a number began.
   ReadStatus endStatus() const { return ioError_ != 0 ? ReadStatus::kIoError : ReadStatus::kEnd; }
@@ -202,6 +237,9 @@ class NumberReader {
   const char* buffer() const { return storage_.data() + kFront; }
 
   ByteSource& source_;
+  // The fast path's marking of a block, by the reader's spelling.
+  fast::StartsAndEnds (*const markBlock_)(const char* p, std::uint64_t& negative);
+  const bool tokens_;  // spelled as Spelling::kTokens
   std::array<char, kFront + kBufferSize> storage_;
   const char* pos_ = buffer();
   const char* end_ = buffer();
@@ -219,16 +257,32 @@ class NumberReader {
   // Drops the marks: every move of pos_ outside the fast path does.
   void dropMarks() { marks_ = {0, 0, 0}; }
 
-  // The first bytes of the last number read as written, kept for messages when it is out of
-  // range (a number's bytes do not stay in the buffer across a refill). Last, behind the members
-  // that every read works on.
+  // The last number that a read consumed without taking it, kept for messages (a number's
+  // bytes do not stay in the buffer across a refill): one out of range, by its significant
+  // digits, or one that touches the byte after it, as written. Last, behind the members that
+  // every read works on.
   struct HeldNumber {
-    bool number = false;  // the last read found a number out of range, held here
-    std::uint8_t length = 0;
-    std::uint64_t at = 0;  // where it began: its sign, if it had one
-    std::array<char, kHeldBytes> bytes = {};
-    void add(const char* from, const char* to) {
-      for (; from != to && length < kHeldBytes; ++from) bytes[length++] = *from;
+    enum class What : std::uint8_t {
+      kNothing,
+      kOutOfRange,  // `digits`, with a '-' in front when `negative`
+      kTokenStart,  // `written`: the first bytes of the token that stopped the read
+    };
+    What what = What::kNothing;
+    bool negative = false;
+    std::uint8_t digitCount = 0;
+    std::uint8_t writtenCount = 0;
+    std::uint64_t at = 0;  // where the number began: its sign, if it had one
+    std::array<char, kHeldBytes> digits = {};
+    std::array<char, kHeldBytes> written = {};
+    // The digits from `from` to `to`, leading zeros left out.
+    void addDigits(const char* from, const char* to) {
+      for (; from != to; ++from) {
+        if (digitCount == 0 && *from == '0') continue;
+        if (digitCount < kHeldBytes) digits[digitCount++] = *from;
+      }
+    }
+    void addWritten(const char* from, const char* to) {
+      for (; from != to && writtenCount < kHeldBytes; ++from) written[writtenCount++] = *from;
     }
   };
   HeldNumber held_;
@@ -266,36 +320,29 @@ inline BlockMarks digitMarks(std::uint64_t digit) {
   return {marks & digit, marks & ~digit, 0};
 }
 
-/// The marks of the numbers in a block of the classes given, up to the first byte that cannot
-/// stand between numbers or the first number of more than 8 digits.
-inline BlockMarks marksOf(const ByteClasses& classes) {
+/// The marks of the numbers in a block of the classes given, spelled as `spelling` says, up to
+/// the first byte that cannot stand between numbers or the first number of more than 8 digits.
+inline BlockMarks marksOf(const ByteClasses& classes, Spelling spelling = Spelling::kTextFile) {
   const std::uint64_t digit = classes.digit;
   std::uint64_t marks = runMarks(digit);
   // A sign belongs to the number whose first digit follows it at once; a sign that is not
   // followed by a digit, like any byte that is neither white space nor a digit, is where the
-  // fast path stops. Only the numbers in front of the first such byte are marked; it may still
-  // end the last of them.
-  const std::uint64_t signs = classes.sign & (digit >> 1);
+  // fast path stops. Only the numbers in front of the first such byte are marked; in a text
+  // file it may still end the last of them. Tokens need white space between numbers: a sign
+  // counts only behind white space (or first in the block, which begins behind white space or
+  // at the start of the input), and a number that the first such byte ends is not marked as
+  // ended, so that the plain path reads it and finds what it touches.
+  std::uint64_t signs = classes.sign & (digit >> 1);
+  if (spelling == Spelling::kTokens) signs &= (classes.space << 1) | 1u;
   // cppcheck takes the classes for the zeros they start from and this condition for always
   // true, but a block of nothing but digits and white space makes it false.
   // cppcheck-suppress knownConditionTrueFalse
   if (const std::uint64_t other = ~(digit | classes.space | signs); other != 0) {
-    marks &= other ^ (other - 1);
+    marks &= spelling == Spelling::kTokens ? (other & (0 - other)) - 1 : other ^ (other - 1);
   }
   const std::uint64_t starts = marks & digit;
   return {starts, marks & ~digit, (classes.minus << 1) & starts};
 }
-
-/// The starts and the ends of a block's marks, small enough to be returned in registers.
-struct StartsAndEnds {
-  std::uint64_t starts;
-  std::uint64_t ends;
-};
-
-/// The marks of the 64 bytes at `p`, classified by the best of the classifiers below that the
-/// processor has: the starts and the ends returned, the negative ones stored in `negative`. A
-/// pointer, set when the program starts, that the reader calls directly.
-extern StartsAndEnds (*const markBlock)(const char* p, std::uint64_t& negative);
 
 /// The classes of the 64 bytes at `p`, by the best of the classifiers below that the
 /// processor has.
@@ -317,9 +364,12 @@ ByteClasses classifyAvx2(const char* p);
 bool hasAvx2();
 
 /// markBlock by SSE2, which every x86-64 processor runs, and by AVX2, only where hasAvx2().
-/// Each gives the marks that marksOf gives for the block's classes.
+/// Each gives the marks that marksOf gives for the block's classes; the Token ones, those for
+/// Spelling::kTokens.
 StartsAndEnds markBlockSse2(const char* p, std::uint64_t& negative);
 StartsAndEnds markBlockAvx2(const char* p, std::uint64_t& negative);
+StartsAndEnds markTokenBlockSse2(const char* p, std::uint64_t& negative);
+StartsAndEnds markTokenBlockAvx2(const char* p, std::uint64_t& negative);
 #endif
 
 /// The place of the lowest bit set in `word`, which is not 0.
@@ -442,7 +492,7 @@ inline void NumberReader::nextBlock() {
   }
   // pos_ is never inside a number, nor behind a sign that is not yet read, so the block begins
   // where no number goes on.
-  const fast::StartsAndEnds marks = fast::markBlock(pos_, marks_.negative);
+  const fast::StartsAndEnds marks = markBlock_(pos_, marks_.negative);
   marks_.starts = marks.starts;
   marks_.ends = marks.ends;
   block_ = pos_;

@@ -22,8 +22,8 @@ struct Reading {
   bool operator==(const Reading&) const = default;
 };
 
-Reading readAll(ByteSource& source) {
-  NumberReader reader(source);
+Reading readAll(ByteSource& source, Spelling spelling = Spelling::kTextFile) {
+  NumberReader reader(source, spelling);
   Reading result;
   std::int32_t value = 12345;
   for (;;) {
@@ -95,6 +95,52 @@ TEST(NumberReader, ReadsBySyntaxWhereverThePiecesBreak) {
   }
 }
 
+// Spelled as tokens, a number must be followed by white space or the end, and a byte 26 is no
+// end: a read that finds a number touching another byte fails where the number began, the
+// whole token quoted, and leaves the byte it touches as the next unread.
+TEST(NumberReader, TokensAreSeparatedByWhiteSpace) {
+  struct {
+    std::string input;
+    std::vector<std::int32_t> numbers;
+    ReadStatus stop;
+    std::uint64_t stopOffset;
+    std::uint64_t tokenAt;  // after kNotANumber
+    std::string token;
+  } const cases[] = {
+      // input                  numbers       stop  offset at  token
+      {"1\t2\n3\v4\f5\r\n6 -7 +8", {1, 2, 3, 4, 5, 6, -7, 8}, kEnd, 18, 0, ""},  // every white space
+      {"007 -0",                {7, 0},       kEnd, 6,  0, ""},
+      {"2-5",                   {},           kBad, 1,  0, "2-5"},  // a sign touching a number
+      {"1 2+10 3",              {1},          kBad, 3,  2, "2+10"},
+      {"10x",                   {},           kBad, 2,  0, "10x"},
+      {"+10x9",                 {},           kBad, 3,  0, "+10x9"},
+      {"1 2\x1a" "3",           {1},          kBad, 3,  2, "2?3"},  // byte 26 is a byte
+      {"\x1a" "5",              {},           kBad, 0,  0, "?5"},
+      {"7 \x1a",                {7},          kBad, 2,  2, "?"},
+      {"5-",                    {},           kBad, 1,  0, "5-"},
+      {"- 5",                   {},           kBad, 1,  0, "-"},  // as in a text file
+      {"1 2 x 4",               {1, 2},       kBad, 4,  4, "x"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t piece : {MemorySource::kWhole, std::size_t{1}, std::size_t{2}}) {
+      SCOPED_TRACE(testing::Message() << "input \"" << c.input << "\", pieces of " << piece);
+      MemorySource source(c.input, piece);
+      EXPECT_EQ(readAll(source, Spelling::kTokens),
+                (Reading{c.numbers, c.stop, c.stopOffset}));
+      if (c.stop != kBad) continue;
+      MemorySource again(c.input, piece);
+      NumberReader reader(again, Spelling::kTokens);
+      std::int32_t value = 0;
+      while (reader.readInt<Valuing::kAsWritten>(value) == ReadStatus::kNumber) {
+      }
+      EXPECT_EQ(reader.tokenOffset(), c.tokenAt);
+      char token[30];
+      reader.takeToken(token, sizeof token);
+      EXPECT_EQ(std::string(token), c.token);
+    }
+  }
+}
+
 TEST(NumberReader, NumbersLongerThanTheBuffer) {
   const std::size_t length = 1'000'000;
   ASSERT_GT(length, NumberReader::kBufferSize);
@@ -116,7 +162,8 @@ TEST(NumberReader, NumbersLongerThanTheBuffer) {
 }
 
 // Read as written, a number outside -2^31..2^31 - 1 is out of range, whatever its digits, and
-// its token (cut to the room given) is the number itself.
+// its token (cut to the room given) is its value's digits: no '+', no leading zeros, which
+// would make it read as a small number.
 TEST(NumberReader, AsWrittenANumberOutOfRangeIsNoValue) {
   constexpr ReadStatus kOut = ReadStatus::kOutOfRange;
   struct {
@@ -130,12 +177,14 @@ TEST(NumberReader, AsWrittenANumberOutOfRangeIsNoValue) {
       {"2147483647 -2147483648",         {2147483647, kMin}, kEnd, 0, ""},  // the bounds
       {"2147483648",                     {},             kOut, 0, "2147483648"},
       {"-2147483649",                    {},             kOut, 0, "-2147483649"},
-      {"1 +4294967306 2",                {1},            kOut, 2, "+4294967306"},  // no wrap
+      {"1 +4294967306 2",                {1},            kOut, 2, "4294967306"},  // no wrap
       {"18446744073709551626",           {},             kOut, 0, "18446744073709551626"},  // nor at 2^64
       {"0000000000000000000000000042 7", {42, 7},        kEnd, 0, ""},  // leading zeros
       {"-00000000000000000000000000000", {0},            kEnd, 0, ""},
       {"12345678 123456789 1234567890",  {12345678, 123456789, 1234567890}, kEnd, 0, ""},
       {"99999999999999999999999999999999999999", {},     kOut, 0, "99999999999999999999999999999"},
+      {"+00000000000000000000000000000000000005000000000", {}, kOut, 0, "5000000000"},
+      {"-" + std::string(40, '0') + "2147483649", {},   kOut, 0, "-2147483649"},
       {"5 x",                            {5},            kBad, 0, "x"},  // the rest as before
   };
   for (const auto& c : cases) {
@@ -295,9 +344,9 @@ enum class Reads {
   kTriples,     // readTriples, handed one triple at a time
 };
 
-Trace trace(std::string_view input, std::size_t piece, Reads reads) {
+Trace trace(std::string_view input, std::size_t piece, Reads reads, Spelling spelling) {
   MemorySource source(input, piece);
-  NumberReader reader(source);
+  NumberReader reader(source, spelling);
   Trace t;
   t.steps.reserve(input.size() / 2);
   Trace::Step step{ReadStatus::kNumber, {-7, -7, -7}, 0};
@@ -343,15 +392,21 @@ Trace trace(std::string_view input, std::size_t piece, Reads reads) {
 }
 
 // Reads `input` in pieces of each size, one number at a time and three at a time, and expects
-// what the plain path reads.
+// what the plain path reads; in either spelling.
 void expectLikePlain(std::string_view input, std::initializer_list<std::size_t> pieces,
                      const std::string& what) {
-  const Trace one = trace(input, kPlainPieces, Reads::kOne);
-  const Trace three = trace(input, kPlainPieces, Reads::kThreeByOne);
-  for (std::size_t piece : pieces) {
-    ASSERT_EQ(trace(input, piece, Reads::kOne), one) << what << ", pieces of " << piece;
-    ASSERT_EQ(trace(input, piece, Reads::kThree), three) << what << ", pieces of " << piece;
-    ASSERT_EQ(trace(input, piece, Reads::kTriples), three) << what << ", pieces of " << piece;
+  for (const Spelling spelling : {Spelling::kTextFile, Spelling::kTokens}) {
+    const char* const spelled = spelling == Spelling::kTokens ? ", as tokens" : "";
+    const Trace one = trace(input, kPlainPieces, Reads::kOne, spelling);
+    const Trace three = trace(input, kPlainPieces, Reads::kThreeByOne, spelling);
+    for (std::size_t piece : pieces) {
+      ASSERT_EQ(trace(input, piece, Reads::kOne, spelling), one)
+          << what << spelled << ", pieces of " << piece;
+      ASSERT_EQ(trace(input, piece, Reads::kThree, spelling), three)
+          << what << spelled << ", pieces of " << piece;
+      ASSERT_EQ(trace(input, piece, Reads::kTriples, spelling), three)
+          << what << spelled << ", pieces of " << piece;
+    }
   }
 }
 
@@ -642,9 +697,17 @@ TEST(NumberReaderFastPath, ClassifiersKnowEveryByteAtEveryPlace) {
 // processor would take: blocks of digits and white space only (which SSE2 and AVX2 mark by a
 // shortcut), and blocks with signs and other bytes at every place, as edge cases and at random.
 TEST(NumberReaderFastPath, VectorMarksAreThePlainMarks) {
-  std::vector<std::pair<const char*, fast::StartsAndEnds (*)(const char*, std::uint64_t&)>>
-      markers = {{"sse2", fast::markBlockSse2}};
-  if (fast::hasAvx2()) markers.push_back({"avx2", fast::markBlockAvx2});
+  struct Marker {
+    const char* name;
+    fast::StartsAndEnds (*mark)(const char*, std::uint64_t&);
+    Spelling spelling;
+  };
+  std::vector<Marker> markers = {{"sse2", fast::markBlockSse2, Spelling::kTextFile},
+                                 {"sse2 tokens", fast::markTokenBlockSse2, Spelling::kTokens}};
+  if (fast::hasAvx2()) {
+    markers.push_back({"avx2", fast::markBlockAvx2, Spelling::kTextFile});
+    markers.push_back({"avx2 tokens", fast::markTokenBlockAvx2, Spelling::kTokens});
+  }
   std::vector<std::string> blocks = {
       std::string(64, '7'), std::string(64, ' '), std::string(64, '-'), std::string(64, 'x'),
   };
@@ -670,13 +733,13 @@ TEST(NumberReaderFastPath, VectorMarksAreThePlainMarks) {
     blocks.push_back(b);
   }
   for (const std::string& b : blocks) {
-    const fast::BlockMarks expected = fast::marksOf(fast::classifySwar(b.data()));
-    for (const auto& [name, mark] : markers) {
+    for (const Marker& m : markers) {
+      const fast::BlockMarks expected = fast::marksOf(fast::classifySwar(b.data()), m.spelling);
       std::uint64_t negative = ~std::uint64_t{0};
-      const fast::StartsAndEnds got = mark(b.data(), negative);
-      ASSERT_EQ(got.starts, expected.starts) << name << ": \"" << b << "\"";
-      ASSERT_EQ(got.ends, expected.ends) << name << ": \"" << b << "\"";
-      ASSERT_EQ(negative, expected.negative) << name << ": \"" << b << "\"";
+      const fast::StartsAndEnds got = m.mark(b.data(), negative);
+      ASSERT_EQ(got.starts, expected.starts) << m.name << ": \"" << b << "\"";
+      ASSERT_EQ(got.ends, expected.ends) << m.name << ": \"" << b << "\"";
+      ASSERT_EQ(negative, expected.negative) << m.name << ": \"" << b << "\"";
     }
   }
 }

@@ -1,7 +1,9 @@
 #include "reasons.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace checker::reasons {
 
@@ -25,18 +27,36 @@ const char* fieldName(Field field) {
   return "amount";
 }
 
-// A token in quotes, cut to kQuotedTokenMax bytes.
-struct Quoted {
-  char text[kQuotedTokenMax + 3];
-  explicit Quoted(const char* token) {
-    std::snprintf(text, sizeof text, "'%.*s'", static_cast<int>(kQuotedTokenMax), token);
-  }
+// A token in a reason's quotes.
+struct Quoted : Quote {
+  explicit Quoted(const char* token) : Quote(token, kQuotedTokenMax) {}
 };
 
 }  // namespace
 
 Decimal::Decimal(std::int64_t value) {
   std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+}
+
+Quote::Quote(const char* token, std::size_t max) {
+  constexpr std::string_view kCut = "...";
+  max = std::clamp(max, kCut.size() + 1, kFailureTokenMax);
+  std::size_t length = 0;  // up to one byte beyond `max`, enough to know that it is cut
+  while (length <= max && token[length] != '\0') ++length;
+  std::string_view shown(token, length);
+  const bool cut = shown.size() > max;
+  if (cut) shown = shown.substr(0, max - kCut.size());
+  const bool singleQuote = shown.find('\'') != std::string_view::npos;
+  const bool doubleQuote = shown.find('"') != std::string_view::npos;
+  const char quote = singleQuote && !doubleQuote ? '"' : '\'';
+  std::size_t n = 0;
+  text[n++] = quote;
+  for (const char c : shown) text[n++] = c == quote ? '?' : c;
+  if (cut) {
+    for (const char c : kCut) text[n++] = c;
+  }
+  text[n++] = quote;
+  text[n] = '\0';
 }
 
 Reason noAnswer(int error) {
@@ -122,9 +142,16 @@ Reason extraOutput(const char* token) {
 
 Reason settled(std::int32_t bankCount) {
   Reason r;
+  if (bankCount < 1) {
+    return measured(r, std::snprintf(r.text, sizeof r.text, "the test has no banks to settle"));
+  }
+  if (bankCount == 1) {
+    return measured(r,
+                    std::snprintf(r.text, sizeof r.text, "the account of the 1 bank is settled"));
+  }
   return measured(r,
                   std::snprintf(r.text, sizeof r.text, "every account of the %d banks is settled",
-                                bankCount < 0 ? 0 : bankCount));
+                                bankCount));
 }
 
 }  // namespace checker::reasons

@@ -16,6 +16,8 @@ namespace checker {
 inline constexpr std::size_t kReasonMax = 50;
 /// The most bytes of the answer's own text that a reason quotes.
 inline constexpr std::size_t kQuotedTokenMax = 12;
+/// The most bytes of a file's text that a judge-side failure quotes.
+inline constexpr std::size_t kFailureTokenMax = 30;
 
 /// A reason, NUL-terminated. `length` is what the formatting asked for, so that a reason
 /// that had to be cut (which none may be) shows as longer than kReasonMax.
@@ -30,13 +32,23 @@ enum class Field { kPayer, kPayee, kAmount };
 namespace reasons {
 
 // A reason quotes the answer's own text where it has it (a token that is no number, a number
-// out of range), cut to kQuotedTokenMax bytes; a number that was read as a value it quotes in
-// decimal.
+// out of range by its digits), cut to kQuotedTokenMax bytes; a number that was read as a value
+// it quotes in decimal. Each `token` below is such a text, as Quote takes it.
 
 /// A value as a token: its decimal form.
 struct Decimal {
   char text[24];
   explicit Decimal(std::int64_t value);
+};
+
+/// A token in quotes, as every message shows one, so that it reads as one whatever it holds:
+/// in single quotes, or in double quotes when it holds a single quote but no double quote
+/// (holding both, each single quote in it shows as '?'); a token longer than `max` bytes
+/// (at most kFailureTokenMax) as its first `max - 3` and "...", so that a cut one never reads
+/// as whole. The token's bytes are printable ASCII already (NumberReader::takeToken).
+struct Quote {
+  char text[kFailureTokenMax + 3];
+  Quote(const char* token, std::size_t max);
 };
 
 /// The answer file could not be opened; `error` is the errno of the opening.
@@ -64,7 +76,7 @@ Reason amountOutOfRange(std::int32_t ordinal, const char* amount, bool below);
 Reason unsettled(std::int32_t bank, std::int64_t debit, std::int64_t credit);
 /// The answer settles every account but goes on after its last transfer with `token`.
 Reason extraOutput(const char* token);
-/// Every account of the test's `bankCount` banks is settled.
+/// Every account of the test's `bankCount` banks is settled (a count below 1: there is none).
 Reason settled(std::int32_t bankCount);
 
 }  // namespace reasons

@@ -34,6 +34,8 @@ TEST(Reasons, EveryReasonFitsWithTheLargestNumbers) {
       unsettled(kBank, 0, -kRest),
       extraOutput(kToken),
       settled(kBank),
+      settled(1),
+      settled(0),
       noCount(),
       ownStreamAnswer(),
   };
@@ -60,12 +62,43 @@ TEST(Reasons, SayInPlainWordsWhatIsLeftOrTooMuch) {
   for (const auto& c : cases) EXPECT_STREQ(unsettled(7, c.debit, c.credit).text, c.text);
 }
 
+TEST(Reasons, SayHowManyBanksWereSettled) {
+  EXPECT_STREQ(settled(3).text, "every account of the 3 banks is settled");
+  EXPECT_STREQ(settled(2).text, "every account of the 2 banks is settled");
+  EXPECT_STREQ(settled(1).text, "the account of the 1 bank is settled");
+  EXPECT_STREQ(settled(0).text, "the test has no banks to settle");
+  EXPECT_STREQ(settled(-4).text, "the test has no banks to settle");
+}
+
 TEST(Reasons, QuoteTokensCutToTwelveBytes) {
   EXPECT_STREQ(amountOutOfRange(3, "4294967306", false).text,
                "transfer 3 pays '4294967306': too large");
-  EXPECT_STREQ(extraOutput("abcdefghijklmnop").text,
-               "extra output after the transfers: 'abcdefghijkl'");
+  EXPECT_STREQ(extraOutput("abcdefghijkl").text, "extra output after the transfers: 'abcdefghijkl'");
+  EXPECT_STREQ(extraOutput("abcdefghijklm").text,
+               "extra output after the transfers: 'abcdefghi...'");  // a cut one says so
   EXPECT_STREQ(notABank(1, Field::kPayee, Decimal(-7).text).text, "transfer 1: unknown payee '-7'");
+}
+
+// A token reads as one whatever quotes it holds.
+TEST(Reasons, QuotesReadWhateverTheTokenHolds) {
+  struct {
+    const char* token;
+    const char* quoted;
+  } const cases[] = {
+      // token              quoted
+      {"x",                 "'x'"},
+      {"'",                 "\"'\""},  // a single quote in double quotes
+      {"it's",              "\"it's\""},
+      {"\"",                "'\"'"},
+      {"'\"",               "'?\"'"},  // both: the single quote shows as '?'
+      {"''''''''''''''",    "\"'''''''''...\""},  // cut, then quoted by what is shown
+      {"",                  "''"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(Quote(c.token, kQuotedTokenMax).text, c.quoted) << c.token;
+  }
+  EXPECT_STREQ(Quote(std::string(40, '7').c_str(), kFailureTokenMax).text,
+               ("'" + std::string(27, '7') + "...'").c_str());
 }
 
 }  // namespace

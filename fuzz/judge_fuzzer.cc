@@ -5,9 +5,10 @@
 //
 // Input: one byte of settings (bit 0: there is no answer file; bit 1: the test's source fails
 // with an I/O error at its end; bit 2: so does the answer's; bit 3: an answer that would be
-// accepted must end in white space; bit 4: judged by the statement's arithmetic, as the
-// adapters judge: numbers as written, ranges, exact sums), two piece sizes, then the test,
-// then "@@" and the answer (no "@@": the answer is empty).
+// accepted must end in white space; bit 4: judged by the statement's rules, as the adapters
+// judge: numbers as written, ranges, exact sums, tokens that white space separates with byte
+// 26 a byte like any other, and the test held to the statement's Input), two piece sizes, then
+// the test, then "@@" and the answer (no "@@": the answer is empty).
 
 #include <algorithm>
 #include <array>
@@ -36,6 +37,9 @@ using fuzz::ReferenceReader;
 
 constexpr std::string_view kSplit = "@@";
 constexpr std::int32_t kLargestBankCount = 30000;
+// The statement's Input: N in 1..30000, at most 200000 debts, amounts in 1..10^9.
+constexpr std::int32_t kStatementDebts = 200000;
+constexpr std::int32_t kStatementAmount = 1000000000;
 
 struct Expected {
   Finding finding;
@@ -44,14 +48,18 @@ struct Expected {
 
 // The rules of judging, as plainly as they can be put, over the reference reader. By
 // clearjudge's arithmetic every number and sum is taken modulo 2^32; by the statement's
-// (`exact`) every number as written and every sum in full, with its ranges checked.
+// (`exact`) every number as written and every sum in full, with its ranges checked. By the
+// statement's spelling (`tokens`) numbers are tokens between white space, and byte 26 ends
+// nothing; by its limits (`statement`) the test must keep its Input.
 Expected referenceJudge(std::string_view test, std::optional<std::string_view> answer,
                         bool testFails, bool answerFails, const checker::JudgeRules& rules) {
   const bool exact = rules.arithmetic == checker::Arithmetic::kExact;
-  ReferenceReader t(test, testFails);
+  const bool tokens = rules.spelling == checker::Spelling::kTokens;
+  const bool statement = rules.testLimits == checker::TestLimits::kStatement;
+  ReferenceReader t(test, testFails, tokens);
   std::int32_t n = 0;
   if (t.readInt(n, exact) != ReadStatus::kNumber) return {Finding::kJudgeFailure, 0};
-  if (n > kLargestBankCount) return {Finding::kJudgeFailure, 0};
+  if (n > kLargestBankCount || (statement && n < 1)) return {Finding::kJudgeFailure, 0};
   const std::int32_t banks = std::max(n, 0);
   const auto isBank = [n](std::int32_t b) { return b >= 1 && b <= n; };
   // The sums as the arithmetic keeps them: the low 32 bits, as a signed value, by clearjudge's.
@@ -67,15 +75,28 @@ Expected referenceJudge(std::string_view test, std::optional<std::string_view> a
 
   std::vector<std::int64_t> debit(static_cast<std::size_t>(banks) + 1);
   std::vector<std::int64_t> credit(static_cast<std::size_t>(banks) + 1);
-  for (;;) {
+  for (std::int64_t debts = 0;; ++debts) {
     std::int32_t payer = 0;
     if (t.readInt(payer, exact) != ReadStatus::kNumber) return {Finding::kJudgeFailure, banks};
-    if (payer == 0) break;
     std::int32_t payee = 0;
     std::int32_t amount = 0;
+    if (payer == 0) {
+      // The terminator: its payer alone, or by the statement 0 0 0 and then only white space.
+      if (!statement) break;
+      if (t.readInt(payee, exact) != ReadStatus::kNumber || payee != 0 ||
+          t.readInt(amount, exact) != ReadStatus::kNumber || amount != 0 ||
+          t.readEnd() != ReadStatus::kEnd) {
+        return {Finding::kJudgeFailure, banks};
+      }
+      break;
+    }
     if (t.readInt(payee, exact) != ReadStatus::kNumber) return {Finding::kJudgeFailure, banks};
     if (t.readInt(amount, exact) != ReadStatus::kNumber) return {Finding::kJudgeFailure, banks};
     if (!isBank(payer) || !isBank(payee)) return {Finding::kJudgeFailure, banks};
+    if (statement && (payer == payee || amount < 1 || amount > kStatementAmount ||
+                      debts == kStatementDebts)) {
+      return {Finding::kJudgeFailure, banks};
+    }
     std::int64_t& owes = debit[static_cast<std::size_t>(payer)];
     std::int64_t& owed = credit[static_cast<std::size_t>(payee)];
     owes = kept(owes + amount);
@@ -91,7 +112,7 @@ Expected referenceJudge(std::string_view test, std::optional<std::string_view> a
   }
 
   if (!answer) return {Finding::kNoAnswer, banks};
-  ReferenceReader a(*answer, answerFails);
+  ReferenceReader a(*answer, answerFails, tokens);
   // The answer is the contestant's: only a failing source is the judge's problem.
   const auto answerFault = [banks](ReadStatus s) -> Expected {
     return {s == ReadStatus::kIoError ? Finding::kJudgeFailure : Finding::kMalformedAnswer, banks};
@@ -222,9 +243,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool noAnswer = (settings & 1u) != 0;
   const bool testFails = (settings & 2u) != 0;
   const bool answerFails = (settings & 4u) != 0;
+  const bool statement = (settings & 16u) != 0;
   const checker::JudgeRules rules{
       (settings & 8u) != 0 ? checker::AnswerRest::kMustBeSpace : checker::AnswerRest::kUnread,
-      (settings & 16u) != 0 ? checker::Arithmetic::kExact : checker::Arithmetic::kWrapping};
+      statement ? checker::Arithmetic::kExact : checker::Arithmetic::kWrapping,
+      statement ? checker::Spelling::kTokens : checker::Spelling::kTextFile,
+      statement ? checker::TestLimits::kStatement : checker::TestLimits::kTable};
 
   const std::string_view bytes = input.rest();
   const std::size_t split = bytes.find(kSplit);

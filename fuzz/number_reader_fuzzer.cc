@@ -6,7 +6,8 @@
 // Input: one byte of settings (bits 0-2: how many piece sizes follow, less one; bit 3: the
 // source fails with an I/O error at its end instead of ending; bits 4-5: the capacity for the
 // token taken after a failed read; bit 6: the reads of a triple are runs of one to four
-// triples by readTriples), then the piece sizes, one byte each, then a byte whose bits, in
+// triples by readTriples; bit 7: the bytes are spelled as tokens, Spelling::kTokens), then
+// the piece sizes, one byte each, then a byte whose bits, in
 // turn, say which reads are of a triple, then one whose bits say which reads look for the end
 // instead (readEnd), then the bytes read.
 
@@ -50,13 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool failsAtEnd = (settings & 8u) != 0;
   const std::size_t tokenCapacity = kTokenCapacities[(settings >> 4) & 3u];
   const bool runs = (settings & 64u) != 0;
+  const bool tokens = (settings & 128u) != 0;
 
   const std::uint8_t triples = input.takeByte();
   const std::uint8_t ends = input.takeByte();
 
   fuzz::PieceSource source(input.rest(), std::span(sizes.data(), sizeCount), failsAtEnd);
-  checker::NumberReader reader(source);
-  fuzz::ReferenceReader reference(input.rest(), failsAtEnd);
+  checker::NumberReader reader(source,
+                              tokens ? checker::Spelling::kTokens : checker::Spelling::kTextFile);
+  fuzz::ReferenceReader reference(input.rest(), failsAtEnd, tokens);
 
   // A read that fails either consumes a sign or fails again at the same place, so the loop
   // ends at the second failure in a row, after at most twice as many reads as there are bytes

@@ -20,9 +20,10 @@ class ReferenceReader {
   using Status = checker::ReadStatus;
 
   /// Reads `bytes`, whose source fails at its end with an I/O error when `failsAtEnd`. A byte
-  /// 26 ends the input, and a source never gets to fail behind it.
-  ReferenceReader(std::string_view bytes, bool failsAtEnd) {
-    const std::size_t stop = bytes.find('\x1a');
+  /// 26 ends the input, and a source never gets to fail behind it; but not in `tokens`
+  /// (Spelling::kTokens), where a number must be followed by white space or the end.
+  ReferenceReader(std::string_view bytes, bool failsAtEnd, bool tokens = false) : tokens_(tokens) {
+    const std::size_t stop = tokens ? std::string_view::npos : bytes.find('\x1a');
     data_ = bytes.substr(0, stop);
     failsAtEnd_ = failsAtEnd && stop == std::string_view::npos;
   }
@@ -52,15 +53,25 @@ class ReferenceReader {
     }
     // A number that runs up to the end is only known to be complete once the end is seen.
     if (pos_ == data_.size() && failsAtEnd_) return Status::kIoError;
+    const std::size_t start = first - (sign_ != '\0' ? 1 : 0);
+    // A token runs up to white space: a number touching any other byte is none, and the token
+    // is taken from where it began.
+    if (tokens_ && pos_ < data_.size() && !isSpace(data_[pos_])) {
+      held_ = std::string(data_.substr(start, pos_ - start));
+      heldAt_ = start;
+      heldIsToken_ = true;
+      return Status::kNotANumber;
+    }
     if (asWritten) {
       // As written: the digits without their leading zeros, held against the bounds' digits.
       std::string_view digits = data_.substr(first, pos_ - first);
       while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
       const std::string_view bound = negative ? "2147483648" : "2147483647";
       if (digits.size() > bound.size() || (digits.size() == bound.size() && digits > bound)) {
-        held_ = std::string(sign_ != '\0' ? 1 : 0, sign_) +
-                std::string(data_.substr(first, pos_ - first));
-        heldAt_ = first - (sign_ != '\0' ? 1 : 0);
+        // Quoted by its value's digits, never by a '+' or leading zeros.
+        held_ = (negative ? "-" : "") + std::string(digits);
+        heldAt_ = start;
+        heldIsToken_ = false;
         return Status::kOutOfRange;
       }
     }
@@ -97,15 +108,20 @@ class ReferenceReader {
   }
 
   std::uint64_t offset() const { return pos_; }
-  /// Where the token of the last failed read begins; after kOutOfRange, where the number did.
+  /// Where the token of the last failed read begins; after kOutOfRange, or a number that
+  /// touches the byte after it, where the number did.
   std::uint64_t tokenOffset() const { return heldAt_ ? *heldAt_ : pos_ - (sign_ != '\0' ? 1 : 0); }
 
   /// The token that stopped the last read, as NumberReader::takeToken writes it.
   std::string takeToken(std::size_t capacity) {
     std::string token;
     if (capacity == 0) return token;
-    if (heldAt_) return held_.substr(0, capacity - 1);
-    if (sign_ != '\0' && capacity > 1) token += sign_;
+    if (heldAt_ && !heldIsToken_) return held_.substr(0, capacity - 1);
+    if (heldAt_) {
+      token = held_.substr(0, capacity - 1);
+    } else if (sign_ != '\0' && capacity > 1) {
+      token += sign_;
+    }
     while (token.size() + 1 < capacity && pos_ < data_.size() && !isSpace(data_[pos_])) {
       const unsigned char c = static_cast<unsigned char>(data_[pos_++]);
       token += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
@@ -121,9 +137,11 @@ class ReferenceReader {
   Status endStatus() const { return failsAtEnd_ ? Status::kIoError : Status::kEnd; }
 
   std::string_view data_;
+  bool tokens_ = false;
   bool failsAtEnd_ = false;
-  std::string held_;                     // the number that was out of range
-  std::optional<std::uint64_t> heldAt_;  // where it began, after kOutOfRange
+  std::string held_;                     // the number that was out of range, or the token's start
+  std::optional<std::uint64_t> heldAt_;  // where it began, after kOutOfRange or such a token
+  bool heldIsToken_ = false;             // held_ begins a token that goes on at pos_
   std::size_t pos_ = 0;
   char sign_ = '\0';
 };

@@ -1,5 +1,6 @@
-// The kit as a whole: a test made by the built gridmaker, judged by the built clearjudge against
-// a correct answer and against answers spoiled in the ways a contestant's could be.
+// The kit as a whole: a test made by the built gridmaker, judged by the built clearjudge, and by
+// an adapter under the statement's rules (the grid's CR LF lines keep to its Input), against a
+// correct answer and against answers spoiled in the ways a contestant's could be.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ namespace {
 
 const std::string kGridmaker = testsupport::programUnderTest(GRIDMAKER_PATH);
 const std::string kClearjudge = testsupport::programUnderTest(CLEARJUDGE_PATH);
+const std::string kTestlibAdapter = testsupport::programUnderTest(TESTLIB_ADAPTER_PATH);
 
 struct Transfer {
   int64_t payer;
@@ -121,12 +123,13 @@ TEST(Kit, GeneratedTestJudgesAnswers) {
     const char* name;
     const std::vector<Transfer>& answer;
     const char* verdict;
+    int adapterStatus;  // 0 accepted, 1 wrong answer
   };
   const Case kCases[] = {
-      {"correct answer", correct, "Cleaning OK!\r\n"},
-      {"one amount changed", amountChanged, "Bank account not cleaned!\r\n"},
-      {"money passed through a third bank", throughThird, "Bank account not cleaned!\r\n"},
-      {"a bank beyond the grid's 2500", outsideTheGrid, "Ivalid bank number!\r\n"},
+      {"correct answer", correct, "Cleaning OK!\r\n", 0},
+      {"one amount changed", amountChanged, "Bank account not cleaned!\r\n", 1},
+      {"money passed through a third bank", throughThird, "Bank account not cleaned!\r\n", 1},
+      {"a bank beyond the grid's 2500", outsideTheGrid, "Ivalid bank number!\r\n", 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -135,6 +138,9 @@ TEST(Kit, GeneratedTestJudgesAnswers) {
     const testsupport::RunResult run = testsupport::runProgram(kClearjudge, {}, dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(testsupport::readFile(dir.path() + "/bank.err"), c.verdict);
+    const testsupport::RunResult adapter =
+        testsupport::runProgram(kTestlibAdapter, {"bank.inp", "bank.out", "bank.inp"}, dir.path());
+    EXPECT_EQ(adapter.status, c.adapterStatus) << adapter.err;
   }
 }
 
