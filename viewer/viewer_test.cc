@@ -110,14 +110,20 @@ TEST(Picture, DrawsTheGridTestAsItsGridAndGroupsLargeTests) {
   EXPECT_TRUE(holds(most, ">settled: 29998 banks</text>"));
 }
 
-TEST(Picture, DrawsTestsOfOneBankAndOfNone) {
-  for (const char* test : {"1\n1 1 5\n0 0 0\n", "0\n0 0 0\n", "-5\n0\n"}) {
-    SCOPED_TRACE(test);
-    const std::string answer = "0\n";
-    const std::string picture = drawPicture(sceneOf(test, &answer));
-    EXPECT_TRUE(holds(picture, "<title>Accepted (Cleaning OK!)"));
-    EXPECT_TRUE(picture.ends_with("</svg>\n"));
-  }
+TEST(Picture, DrawsATestOfOneBankAndAJudgingOfNone) {
+  const std::string answer = "0\n";
+  const std::string one = drawPicture(sceneOf("1\n0 0 0\n", &answer));
+  EXPECT_TRUE(holds(one, "<title>Accepted (Cleaning OK!)"));
+  EXPECT_TRUE(holds(one, "Every bank by its number, 1 to a row</text>"));
+
+  // The adapters take a test of no bank as broken, so clearview never draws one; the drawing
+  // itself holds up all the same.
+  Scene none;
+  none.withAnswer = true;
+  none.outcome.finding = checker::Finding::kSettled;
+  const std::string empty = drawPicture(none);
+  EXPECT_TRUE(holds(empty, ">The test has no banks.</text>"));
+  EXPECT_TRUE(empty.ends_with("</svg>\n"));
 }
 
 }  // namespace
