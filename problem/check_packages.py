@@ -247,7 +247,8 @@ def check_tree_2025_09(args, package):
     check(fields.get("limits.time_limit") and
           float(fields["limits.time_limit"]) == float(read(os.path.join(package, ".timelimit"))),
           "2025-09: limits.time_limit is not the legacy .timelimit")
-    for key in ("uuid", "name", "license", "rights_owner", "limits.memory", "limits.output"):
+    for key in ("uuid", "name", "license", "rights_owner", "limits.memory", "limits.output",
+                "limits.code"):
         check(fields.get(key) and fields.get(key) == legacy.get(key),
               "2025-09: %s is not the legacy package's" % key)
     comment = read(configuration).decode("utf-8").splitlines()[0]
