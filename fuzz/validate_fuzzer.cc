@@ -1,7 +1,8 @@
 // Validates arbitrary bytes as a test, in memory, and holds the result against a plain
 // reference validator written from the layout's rules line by line: both must agree on whether
 // the test is valid, the reason must be one line of printable ASCII, and neither the result nor
-// the reason may depend on how the bytes are cut into pieces.
+// the reason may depend on how the bytes are cut into pieces. The test is validated for the full
+// limits and for every subtask, each against the reference with that subtask's constraint.
 //
 // Input: one byte for the piece size, then the test.
 
@@ -18,6 +19,7 @@
 #include "failure.h"
 #include "fuzz_input.h"
 #include "piece_source.h"
+#include "subtasks.h"
 #include "validate.h"
 
 namespace {
@@ -47,8 +49,9 @@ bool numbers(std::string_view line, std::size_t count, std::array<std::int64_t, 
 }
 
 // The rules, as plainly as they can be put: lines that each end in LF, the bank count, the
-// debts, the terminator last.
-bool referenceValid(std::string_view test) {
+// debts, the terminator last; and the constraint of `subtask` (kFullLimits: none).
+bool referenceValid(std::string_view test, int subtask) {
+  const validator::Subtask limits = validator::constraintOf(subtask);
   if (test.empty() || test.back() != '\n') return false;
   std::vector<std::string_view> lines;
   for (std::string_view rest = test.substr(0, test.size() - 1);;) {
@@ -60,9 +63,9 @@ bool referenceValid(std::string_view test) {
   std::array<std::int64_t, 3> v{};
   if (lines.size() < 2 || !numbers(lines.front(), 1, v)) return false;
   const std::int64_t n = v[0];
-  if (n < 1 || n > validator::kMaxBankCount) return false;
+  if (n < 1 || n > validator::kMaxBankCount || n > limits.maxBankCount) return false;
   if (lines.back() != "0 0 0") return false;
-  if (lines.size() - 2 > static_cast<std::size_t>(validator::kMaxDebtCount)) return false;
+  if (lines.size() - 2 > static_cast<std::size_t>(limits.maxDebtCount)) return false;
   std::vector<std::int64_t> owes(static_cast<std::size_t>(n) + 1);
   std::vector<std::int64_t> owed(static_cast<std::size_t>(n) + 1);
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
@@ -75,6 +78,10 @@ bool referenceValid(std::string_view test) {
     if (owes[static_cast<std::size_t>(payer)] > validator::kMaxBankTotal) return false;
     if (owed[static_cast<std::size_t>(payee)] > validator::kMaxBankTotal) return false;
   }
+  // One way: no bank both owes (has debts) and is owed (has claims), in the test as a whole.
+  for (std::size_t bank = 1; limits.oneWay && bank < owes.size(); ++bank) {
+    if (owes[bank] > 0 && owed[bank] > 0) return false;
+  }
   return true;
 }
 
@@ -85,25 +92,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::array<std::size_t, 1> cut = {input.takePieceSize()};
   const std::string_view test = input.rest();
 
-  fuzz::PieceSource pieces(test, cut, false);
-  const validator::Validation result = validator::validateTest(pieces);
-  checker::MemorySource whole(test);
-  const validator::Validation wholeResult = validator::validateTest(whole);
+  for (int subtask = validator::kFullLimits; subtask <= validator::kSubtaskCount; ++subtask) {
+    fuzz::PieceSource pieces(test, cut, false);
+    const validator::Validation result = validator::validateTest(pieces, subtask);
+    checker::MemorySource whole(test);
+    const validator::Validation wholeResult = validator::validateTest(whole, subtask);
 
-  const bool expected = referenceValid(test);
-  if (result.valid() != expected) {
-    fuzz::fail("validator", "the validator finds the test %s, the reference %s (%s)",
-               result.valid() ? "valid" : "invalid", expected ? "valid" : "invalid",
-               result.reason.c_str());
-  }
-  if (result.status != wholeResult.status || result.reason != wholeResult.reason) {
-    fuzz::fail("validator", "in pieces of %zu bytes: '%s'; whole: '%s'", cut[0],
-               result.reason.c_str(), wholeResult.reason.c_str());
-  }
-  if (result.valid() != result.reason.empty())
-    fuzz::fail("validator", "reason '%s'", result.reason.c_str());
-  for (const char c : result.reason) {
-    if (c < ' ' || c > '~') fuzz::fail("validator", "the reason holds the byte %d", c);
+    const bool expected = referenceValid(test, subtask);
+    if (result.valid() != expected) {
+      fuzz::fail("validator", "subtask %d: the validator finds the test %s, the reference %s (%s)",
+                 subtask, result.valid() ? "valid" : "invalid", expected ? "valid" : "invalid",
+                 result.reason.c_str());
+    }
+    if (result.status != wholeResult.status || result.reason != wholeResult.reason) {
+      fuzz::fail("validator", "subtask %d, in pieces of %zu bytes: '%s'; whole: '%s'", subtask,
+                 cut[0], result.reason.c_str(), wholeResult.reason.c_str());
+    }
+    if (result.valid() != result.reason.empty())
+      fuzz::fail("validator", "reason '%s'", result.reason.c_str());
+    for (const char c : result.reason) {
+      if (c < ' ' || c > '~') fuzz::fail("validator", "the reason holds the byte %d", c);
+    }
   }
   return 0;
 }

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Builds the task's packages for contest judges from the kit's programs and sources.
 
-Usage: assemble.py --out DIR --testmaker PROGRAM --input-validator SOURCE
+Usage: assemble.py --out DIR --testmaker PROGRAM --testvalidate PROGRAM --input-validator SOURCE
                    --output-validator SOURCE... --accepted SOURCE [--also-accepted SOURCE...]
                    --wrong-answer SOURCE... --cms-checker PROGRAM --cms-solution SOURCE
                    [--pdflatex PROGRAM] --dmoj-checker SOURCE --dmoj-checker-program PROGRAM
                    --program NAME=PROGRAM... --suite-out DIR
 
 --accepted is the reference solution; --also-accepted are the problem package's other accepted
-submissions.
+submissions. --testvalidate is the built input validator, which decides the tests of each
+subtask (problem/subtasks.txt): a secret test counts in every subtask whose constraint it meets.
 
 Writes into DIR, replacing what an earlier run left there:
   bankclearing/      the problem package (legacy version of the format): problem.yaml,
@@ -61,8 +62,10 @@ TIME_LIMIT = "1.0"
 # The memory limit in MiB of CMS's task.yaml and its statement, and of the DMOJ suite's tests;
 # problem.yaml states the same.
 MEMORY_LIMIT = 256
-# The points of a CMS submission that every test accepts.
+# The points of a CMS submission that every test accepts, and of a DMOJ one: the subtasks' sum.
 TOTAL_POINTS = 100
+# The subtasks: their points and constraints, one a line (see the file's comments).
+SUBTASKS_FILE = os.path.join(HERE, "subtasks.txt")
 # The statement's forms (its guards %<*stdio> ... %</stdio>, %<*cms> ... %</cms>).
 STATEMENT_FORMS = ("stdio", "cms")
 # What CMS takes as a C++ submission of the task: bankclearing.%l, %l being ".cpp" under its
@@ -110,11 +113,83 @@ def write_text(text, target):
         out.write(text)
 
 
-def points_per_test(count):
-    """The points of each of `count` scored tests: TOTAL_POINTS shared as evenly as integers
-    allow, the first tests taking one point more than the last."""
-    share, extra = divmod(TOTAL_POINTS, count)
-    return [share + 1] * extra + [share] * (count - extra)
+class Subtask:
+    """One subtask of subtasks.txt: its number, its points, and its constraint beyond the full
+    limits: at most `banks` banks and `debts` debts (None: the full limit), and `one_way` when
+    no bank is the payer of one debt and the payee of another."""
+
+    def __init__(self, number, points, banks, debts, one_way):
+        self.number, self.points = number, points
+        self.banks, self.debts, self.one_way = banks, debts, one_way
+
+    def constraint(self):
+        """The constraint in the statement's words (LaTeX)."""
+        words = []
+        if self.banks is not None:
+            words.append("$N \\le %s$" % thousands(self.banks))
+        if self.debts is not None:
+            words.append("at most $%s$ debts" % thousands(self.debts))
+        if self.one_way:
+            words.append("no bank is the payer of one debt and the payee of another")
+        return " and ".join(words) if words else "the full limits"
+
+
+def thousands(number):
+    """A number as the statement writes it: 1000, or 30\\,000 from five digits on."""
+    text = str(number)
+    if len(text) < 5:
+        return text
+    groups = []
+    while text:
+        groups.insert(0, text[-3:])
+        text = text[:-3]
+    return "\\,".join(groups)
+
+
+def read_subtasks(path=SUBTASKS_FILE):
+    """The subtasks of `path`, in their order; fails on a line out of its form, on points that
+    do not add up to TOTAL_POINTS, and on a last subtask that is not the full limits."""
+    subtasks = []
+    with open(path, encoding="utf-8") as source:
+        for number, line in enumerate(source, start=1):
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.split()
+            if (len(fields) != 4 or not fields[0].isdigit()
+                    or not all(f == "-" or f.isdigit() for f in fields[1:3])
+                    or fields[3] not in ("-", "one-way")):
+                fail("%s:%d: not 'points banks debts one-way': %s" % (
+                    os.path.basename(path), number, line.strip()))
+            limit = [None if f == "-" else int(f) for f in fields[1:3]]
+            subtasks.append(Subtask(len(subtasks) + 1, int(fields[0]), limit[0], limit[1],
+                                    fields[3] == "one-way"))
+    if not subtasks or sum(t.points for t in subtasks) != TOTAL_POINTS:
+        fail("%s: the subtasks' points do not add up to %d" % (
+            os.path.basename(path), TOTAL_POINTS))
+    last = subtasks[-1]
+    if (last.banks, last.debts, last.one_way) != (None, None, False):
+        fail("%s: the last subtask is not the full limits" % os.path.basename(path))
+    return subtasks
+
+
+def subtask_tests(testvalidate, subtasks, tests):
+    """The names of the secret tests that count in each subtask, in test order: those that the
+    validator takes with --subtask K. Fails on a subtask without a test."""
+    found = []
+    for subtask in subtasks:
+        names = []
+        for name, infile, _ in tests["secret"]:
+            with open(infile, "rb") as stdin:
+                status = subprocess.run([testvalidate, "--subtask", str(subtask.number)],
+                                        stdin=stdin, stderr=subprocess.DEVNULL).returncode
+            if status not in (42, 43):
+                fail("testvalidate --subtask %d failed on %s" % (subtask.number, name))
+            if status == 42:
+                names.append(name)
+        if not names:
+            fail("subtask %d holds no test" % subtask.number)
+        found.append(names)
+    return found
 
 
 def make_tests(testmaker, scratch):
@@ -180,26 +255,18 @@ def write_zip(root, target, epoch):
                 archive.writestr(entry, data.read(), compresslevel=9)
 
 
-def point_split(points):
-    """The points of the scored tests in words, each run of equal points once: "5 points in
-    subtasks 1 to 16 and 4 points in subtasks 17 to 21" (CMS numbers them from 1)."""
-    runs = []
-    for number, value in enumerate(points, start=1):
-        if runs and runs[-1][0] == value:
-            runs[-1][2] = number
-        else:
-            runs.append([value, number, number])
-    words = []
-    for value, first, last in runs:
-        unit = "point" if value == 1 else "points"
-        if first == last:
-            words.append("%d %s in subtask~%d" % (value, unit, first))
-        else:
-            words.append("%d %s in subtasks %d to~%d" % (value, unit, first, last))
-    return ", ".join(words[:-1]) + (" and " if len(words) > 1 else "") + words[-1]
+def subtask_macros(subtasks):
+    """The statement's macros of the subtasks: \\subtaskconstraints, each subtask's number and
+    constraint for the Input section, and \\subtaskrows, the rows of the Scoring section's
+    table (number, constraint, points)."""
+    constraints = "; ".join("subtask~%d: %s" % (t.number, t.constraint()) for t in subtasks)
+    rows = "".join("%d & %s & %d \\\\ " % (t.number, t.constraint(), t.points)
+                   for t in subtasks)
+    return {"subtaskcount": str(len(subtasks)), "subtaskconstraints": constraints,
+            "subtaskrows": rows}
 
 
-def build_statement_pdf(pdflatex, tests, target, scratch, epoch):
+def build_statement_pdf(pdflatex, tests, subtasks, target, scratch, epoch):
     """Sets the statement's CMS form, with its limits, its scoring and the samples, as a PDF."""
     work = os.path.join(scratch, "statement")
     os.makedirs(work)
@@ -213,8 +280,8 @@ def build_statement_pdf(pdflatex, tests, target, scratch, epoch):
         "samplecount": str(len(samples)),
         "secretcount": str(len(secret)),
         "totalpoints": str(TOTAL_POINTS),
-        "pointsplit": point_split(points_per_test(len(secret))),
     }
+    settings.update(subtask_macros(subtasks))
     write_text("".join("\\newcommand{\\%s}{%s}\n" % item for item in settings.items()),
                os.path.join(work, "settings.tex"))
     with open(os.path.join(work, "samples.tex"), "w", encoding="ascii", newline="\n") as out:
@@ -233,24 +300,54 @@ def build_statement_pdf(pdflatex, tests, target, scratch, epoch):
     copy(os.path.join(work, "statement.pdf"), target)
 
 
-def cms_score_groups(tests):
-    """CMS's GroupMin groups, [points, number of tests], in test order: the samples as one group
-    worth nothing, then each scored test as a group of its own (points_per_test)."""
-    scored = points_per_test(len(tests["secret"]))
-    return [[0, len(tests["sample"])]] + [[points, 1] for points in scored]
+def cms_score_groups(tests, subtasks, members):
+    """CMS's GroupMin groups, (points, the names of its test cases, what it is), all given as
+    lists of CMS's names of the test cases ("000", "001", ... in the task folder's order): the
+    samples as one group worth nothing, then each subtask, `members` holding the names of its
+    secret tests."""
+    cases = [name for name, _, _ in tests["sample"] + tests["secret"]]
+    codename = {name: "%03d" % number for number, name in enumerate(cases)}
+    groups = [(0, [codename[name] for name, _, _ in tests["sample"]], "the samples")]
+    for subtask, names in zip(subtasks, members):
+        groups.append((subtask.points, [codename[name] for name in names],
+                       subtask_comment(subtask)))
+    return groups
 
 
-def build_cms_task(root, args, tests, scratch, epoch):
+def subtask_comment(subtask):
+    """What a subtask is, as the comments of task.yaml and init.yml say it."""
+    return "subtask %d: %s" % (subtask.number, plain(subtask.constraint()))
+
+
+def plain(latex):
+    """A constraint of the statement in plain text, as a comment of task.yaml gives it."""
+    return latex.replace("$", "").replace("\\le", "<=").replace("\\,", "").replace("  ", " ")
+
+
+def yaml_groups(groups):
+    """The groups as the lines of score_type_parameters, each list wrapped within 100 columns."""
+    lines = []
+    for points, names, what in groups:
+        lines.append("  # %s" % what)
+        quoted = ['"%s"' % name for name in names]
+        line = "  - [%d, [" % points
+        for position, name in enumerate(quoted):
+            piece = name + ("]]" if position == len(quoted) - 1 else ",")
+            if len(line) + 1 + len(piece) > 100:
+                lines.append(line)
+                line = "      "
+            line += ("" if line.endswith("[") or line == "      " else " ") + piece
+        lines.append(line)
+    return "".join(line + "\n" for line in lines)
+
+
+def build_cms_task(root, args, tests, subtasks, members, scratch, epoch):
     cases = tests["sample"] + tests["secret"]
-    groups = cms_score_groups(tests)
-    names = [", ".join(name for name, _, _ in tests["sample"])] + [
-        name for name, _, _ in tests["secret"]]
     with open(os.path.join(HERE, "task.yaml.in"), encoding="utf-8") as template:
         task = string.Template(template.read()).substitute(
             time_limit=TIME_LIMIT, memory_limit=MEMORY_LIMIT, n_input=len(cases),
             public_testcases=", ".join(str(i) for i in range(len(tests["sample"]))),
-            score_groups="".join("  - [%d, %d]  # %s\n" % (points, count, name)
-                                 for (points, count), name in zip(groups, names)))
+            score_groups=yaml_groups(cms_score_groups(tests, subtasks, members)))
     os.makedirs(root)
     with open(os.path.join(root, "task.yaml"), "w", encoding="utf-8", newline="\n") as out:
         out.write(task)
@@ -262,11 +359,11 @@ def build_cms_task(root, args, tests, scratch, epoch):
         copy(ansfile, os.path.join(root, "att", name + ".out"))
     copy(args.cms_checker, os.path.join(root, "check", "checker"), executable=True)
     copy(args.cms_solution, os.path.join(root, "sol", CMS_SUBMISSION))
-    build_statement_pdf(args.pdflatex, tests, os.path.join(root, "statement", "statement.pdf"),
-                        scratch, epoch)
+    build_statement_pdf(args.pdflatex, tests, subtasks,
+                        os.path.join(root, "statement", "statement.pdf"), scratch, epoch)
 
 
-def build_dmoj_problems(root, broken_root, args, tests):
+def build_dmoj_problems(root, broken_root, args, tests, subtasks, members):
     programs = dict(entry.split("=", 1) for entry in args.program)
     submissions = []
     for verdict, sources in (("accepted", [args.accepted] + args.also_accepted),
@@ -276,10 +373,11 @@ def build_dmoj_problems(root, broken_root, args, tests):
             if name not in programs:
                 fail("no --program for the submission %s" % source)
             submissions.append((verdict, source, programs[name]))
-    # The samples are worth 0 and the other tests share the points as in the CMS task.
-    points = [0] * len(tests["sample"]) + points_per_test(len(tests["secret"]))
+    # The subtasks as batches with the CMS task's points; the samples, worth 0, after them.
+    batches = [(subtask.points, names, subtask_comment(subtask))
+               for subtask, names in zip(subtasks, members)]
     try:
-        dmoj_problem.build(root, tests, points, args.dmoj_checker, args.dmoj_checker_program,
+        dmoj_problem.build(root, tests, batches, args.dmoj_checker, args.dmoj_checker_program,
                            submissions, TIME_LIMIT, MEMORY_LIMIT)
         dmoj_problem.build_broken(broken_root, args.dmoj_checker, args.dmoj_checker_program,
                                   submissions, TIME_LIMIT, MEMORY_LIMIT)
@@ -291,6 +389,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True)
     parser.add_argument("--testmaker", required=True)
+    parser.add_argument("--testvalidate", required=True)
     parser.add_argument("--input-validator", required=True)
     parser.add_argument("--output-validator", required=True, nargs="+")
     parser.add_argument("--output-visualizer", nargs="+", default=[],
@@ -328,13 +427,15 @@ def main():
 
     with tempfile.TemporaryDirectory(dir=args.out) as scratch:
         tests = make_tests(args.testmaker, scratch)
+        subtasks = read_subtasks()
+        members = subtask_tests(args.testvalidate, subtasks, tests)
         build_problem_package(package, args, tests)
         write_zip(package, archive, epoch)
         package_2025_09.build_package(package, package_2025_09_root, TIME_LIMIT,
                                       args.output_visualizer)
         write_zip(package_2025_09_root, archive_2025_09, epoch)
-        build_cms_task(cms, args, tests, scratch, epoch)
-        build_dmoj_problems(dmoj, dmoj_broken, args, tests)
+        build_cms_task(cms, args, tests, subtasks, members, scratch, epoch)
+        build_dmoj_problems(dmoj, dmoj_broken, args, tests, subtasks, members)
     os.symlink(os.path.relpath(dmoj, os.path.dirname(dmoj_link)), dmoj_link)
 
 

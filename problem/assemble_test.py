@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Tests of the assembly's own rules: the statement's forms from its one source, and the points
-of CMS's scored tests."""
+"""Tests of the assembly's own rules: the statement's forms from its one source, and the
+subtasks: their file, their words and CMS's groups."""
 
 import os
 import sys
@@ -10,6 +10,7 @@ from unittest import mock
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import assemble  # noqa: E402
+import check_packages  # noqa: E402
 
 
 def form_of(source, form):
@@ -47,28 +48,72 @@ class StatementForms(unittest.TestCase):
         self.assertIn("standard input", streams)
         self.assertNotIn("bank.inp", streams)
         self.assertNotIn("\\timelimit", streams)
-        for text in ("bank.inp", "bank.out", "\\timelimit", "\\memorylimit", "\\pointsplit"):
+        for text in ("bank.inp", "bank.out", "\\timelimit", "\\memorylimit",
+                     "\\subtaskconstraints", "\\subtaskrows"):
             self.assertIn(text, files)
         self.assertNotIn("from standard input", files)
 
 
-class Points(unittest.TestCase):
-    def test_whole_points_adding_up_to_the_total(self):
-        for count in range(1, 101):
-            points = assemble.points_per_test(count)
-            self.assertEqual((len(points), sum(points)), (count, assemble.TOTAL_POINTS), count)
-            self.assertLessEqual(max(points) - min(points), 1, count)
-            self.assertEqual(points, sorted(points, reverse=True), count)
+def subtasks_of(text):
+    """read_subtasks on the given file text instead of subtasks.txt."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "subtasks.txt")
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(text)
+        return assemble.read_subtasks(path)
 
-    def test_the_split_in_words(self):
-        #        points                       words
-        cases = [([5] * 16 + [4] * 5,
-                  "5 points in subtasks 1 to~16 and 4 points in subtasks 17 to~21"),
-                 ([50, 50], "50 points in subtasks 1 to~2"),
-                 ([100], "100 points in subtask~1"),
-                 ([2, 1, 1], "2 points in subtask~1 and 1 point in subtasks 2 to~3")]
-        for points, words in cases:
-            self.assertEqual(assemble.point_split(points), words)
+
+class Subtasks(unittest.TestCase):
+    def test_the_file_and_its_words(self):
+        subtasks = subtasks_of("# points banks debts one-way\n10 10 30 -\n20 - - one-way\n"
+                               "30 20000 - -\n40 - - -\n")
+        #        constraint in the statement's words
+        words = ["$N \\le 10$ and at most $30$ debts",
+                 "no bank is the payer of one debt and the payee of another",
+                 "$N \\le 20\\,000$",
+                 "the full limits"]
+        self.assertEqual([t.constraint() for t in subtasks], words)
+        self.assertEqual([(t.number, t.points) for t in subtasks],
+                         [(1, 10), (2, 20), (3, 30), (4, 40)])
+        self.assertEqual(assemble.subtask_comment(subtasks[0]),
+                         "subtask 1: N <= 10 and at most 30 debts")
+
+    def test_a_file_out_of_its_form_fails(self):
+        # Points that do not add up would make the task worth other than 100; a last subtask
+        # with a constraint would leave some tests out of every group.
+        for text in ["10 10 30\n90 - - -\n",
+                     "10 ten 30 -\n90 - - -\n",
+                     "10 10 30 two-way\n90 - - -\n",
+                     "10 10 30 -\n80 - - -\n",
+                     "10 - - -\n90 1000 - -\n",
+                     ""]:
+            with self.assertRaises(SystemExit, msg=text):
+                subtasks_of(text)
+
+    def test_the_kits_subtasks(self):
+        subtasks = assemble.read_subtasks()
+        self.assertGreaterEqual(len(subtasks), 3)
+        self.assertLessEqual(len(subtasks), 6)
+
+
+class CmsGroups(unittest.TestCase):
+    def test_every_group_a_list_of_cms_names_in_folder_order(self):
+        tests = {"sample": [("1-a", "", ""), ("2-b", "", "")],
+                 "secret": [("01-x", "", ""), ("02-y", "", ""), ("03-z", "", "")]}
+        subtasks = subtasks_of("30 3 - -\n70 - - -\n")
+        groups = assemble.cms_score_groups(tests, subtasks, [["02-y"], ["01-x", "02-y", "03-z"]])
+        self.assertEqual([(points, names) for points, names, _ in groups],
+                         [(0, ["000", "001"]), (30, ["003"]), (70, ["002", "003", "004"])])
+
+    def test_long_groups_wrap_and_read_back(self):
+        names = ["%03d" % number for number in range(40)]
+        text = assemble.yaml_groups([(0, names[:2], "the samples"), (100, names, "all")])
+        self.assertTrue(all(len(line) <= 100 for line in text.splitlines()), text)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "task.yaml")
+            with open(path, "w", encoding="utf-8") as out:
+                out.write("score_type: GroupMin\nscore_type_parameters:\n" + text)
+            self.assertEqual(check_packages.score_groups(path), [(0, names[:2]), (100, names)])
 
 
 if __name__ == "__main__":

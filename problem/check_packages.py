@@ -25,20 +25,25 @@ need first. Each program then runs in a fresh temporary folder. The checks:
                 every test with the jury's answer, an answer that pays nothing and one cut
                 short: judgeimage.svg, well-formed XML of at most 200 KB with the verdict in its
                 title that the output validator gives, and no other file
-  inputs        the input validator accepts every test
+  inputs        the input validator accepts every test, and every secret test with
+                --subtask K for each subtask K whose group holds it and no other; each
+                subtask of problem/subtasks.txt held to the validator at its edges
   answers       the output validator accepts every jury answer
   submissions   each accepted submission is accepted on every test; each wrong answer is
                 rejected on at least one test and never makes the validator fail
   reproducible  the packages built a second time into --rebuilt hold the same bytes
   cms           the CMS task folder's layout and task.yaml (the best submission kept, the
-                samples worth 0 and the other tests 100 points in all); its checker
+                samples a group worth 0, each subtask a group of CMS's names of the tests
+                that count in it, with its points, 100 in all); its checker
                 rejecting an empty output with a reason for the admins; the reference
                 solution in sol/, submitted as it is and run as CMS runs it (no argument,
                 nothing on stdin, bank.out there, empty), accepted by the checker on every
                 test
   dmoj          the DMOJ problem folder's layout, init.yml and the suite's test.yml files
-                (read with PyYAML, as DMOJ's judge reads them; skipped without it): the same
-                tests, the points, the limits, every feedback within the 50 characters that
+                (read with PyYAML, as DMOJ's judge reads them; skipped without it): each
+                subtask a batch of the CMS group's tests with its points, no case in a batch
+                worth 0, the samples after the batches worth 0, each submission's points
+                stated, the limits, every feedback within the 50 characters that
                 DMOJ's site keeps, and each expectation what the folder's own checker makes
                 of the package's submissions; the broken test a failure of the checker
 """
@@ -53,6 +58,7 @@ import tempfile
 import time
 import zipfile
 
+import assemble
 import dmoj_problem
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -282,15 +288,68 @@ def validate_output(validator, infile, ansfile, output_path):
                    output_path, cwd=feedback).returncode
 
 
+def validate_input(validator, infile, arguments=()):
+    with tempfile.TemporaryDirectory() as cwd:
+        return run([validator] + list(arguments), infile, cwd)
+
+
 def check_inputs(args, package):
     validators = [binary(args.work, "input-validator-" + f)
                   for f in listing(os.path.join(package, "input_validators"))]
-    for group, name, infile, _ in tests(package):
+    cases = tests(package)
+    for group, name, infile, _ in cases:
         for validator in validators:
-            with tempfile.TemporaryDirectory() as cwd:
-                result = run([validator], infile, cwd)
+            result = validate_input(validator, infile)
             check(result.returncode == ACCEPTED, "%s/%s.in rejected (%d): %s" % (
                 group, name, result.returncode, result.stdout + result.stderr))
+    # Every secret test against every subtask: taken by those whose group holds it, refused by
+    # the others with a reason that names the subtask.
+    codenames = ["%03d" % number for number in range(len(cases))]
+    groups = score_groups(os.path.join(cms_task(package), "task.yaml"))[1:]
+    for validator in validators:
+        for number, (points, names) in enumerate(groups, start=1):
+            flag = ["--subtask", str(number)]
+            for codename, (group, name, infile, _) in zip(codenames, cases):
+                if group != "secret":
+                    continue
+                result = validate_input(validator, infile, flag)
+                wanted = ACCEPTED if codename in names else REJECTED
+                check(result.returncode == wanted and (
+                    wanted == ACCEPTED or b"subtask %d" % number in result.stderr),
+                      "%s/%s.in with --subtask %d: exit %d, not %d: %s" % (
+                          group, name, number, result.returncode, wanted, result.stderr))
+        check_subtask_edges(validator)
+
+
+def edge_tests(subtask):
+    """(test, whether subtask's constraint takes it) at the edges of the subtask's constraint of
+    problem/subtasks.txt: the most banks and debts it takes, and one more; a bank that both owes
+    and is owed."""
+    banks = subtask.banks or 30000
+    debts = subtask.debts or 10
+    # `count` debts from bank 1 to bank 2 of `n` banks: no bank both owes and is owed.
+    def test(n, count, both_ways=False):
+        lines = ["%d" % n] + ["1 2 1"] * count + (["2 3 1"] if both_ways else []) + ["0 0 0"]
+        return ("\n".join(lines) + "\n").encode("ascii")
+    found = [(test(banks, debts), True), (test(banks, 1, both_ways=True), not subtask.one_way)]
+    if subtask.banks is not None:
+        found.append((test(banks + 1, 1), False))
+    if subtask.debts is not None:
+        found.append((test(banks, debts + 1), False))
+    return found
+
+
+def check_subtask_edges(validator):
+    for subtask in assemble.read_subtasks():
+        for number, (test, taken) in enumerate(edge_tests(subtask)):
+            with tempfile.TemporaryDirectory() as cwd:
+                path = os.path.join(cwd, "test.in")
+                with open(path, "wb") as out:
+                    out.write(test)
+                result = validate_input(validator, path, ["--subtask", str(subtask.number)])
+            check(result.returncode == (ACCEPTED if taken else REJECTED),
+                  "subtasks.txt, subtask %d, edge test %d: the validator exits %d: %s" % (
+                      subtask.number, number, result.returncode, result.stderr))
 
 
 def check_answers(args, package):
@@ -332,11 +391,12 @@ def printable(text):
 
 
 def score_groups(path):
-    """The [points, tests] pairs under score_type_parameters in task.yaml, one "- [p, n]" a line."""
+    """The (points, names of test cases) groups under score_type_parameters in task.yaml, each
+    "- [p, ["000", ...]]", its list perhaps over several lines."""
     text = read(path).decode("utf-8")
     block = text.partition("\nscore_type_parameters:\n")[2]
-    return [[int(points), int(count)] for points, count in
-            re.findall(r"^  - \[(\d+), (\d+)\]", block, re.M)]
+    return [(int(points), re.findall(r'"(\d+)"', names)) for points, names in
+            re.findall(r"^  - \[(\d+), \[([^\]]*)\]\]", block, re.M)]
 
 
 def run_as_cms(program, test, sandbox):
@@ -379,11 +439,19 @@ def check_cms(args, package):
     public = [int(i) for i in fields.get("public_testcases", "").split(",") if i.strip()]
     check(public == list(range(len(samples))), "public_testcases do not name the samples")
     groups = score_groups(os.path.join(task, "task.yaml"))
-    check(groups[:1] == [[0, len(samples)]] and all(points > 0 and tests == 1 for points, tests
-                                                    in groups[1:])
-          and sum(tests for _, tests in groups) == count
+    codenames = ["%03d" % number for number in range(count)]
+    subtasks = assemble.read_subtasks()
+    check(groups[:1] == [(0, codenames[:len(samples)])],
+          "task.yaml: the samples are not the first group, worth 0: %s" % groups[:1])
+    check([points for points, _ in groups[1:]] == [t.points for t in subtasks]
           and sum(points for points, _ in groups) == 100,
-          "task.yaml: not the samples worth 0 and each other test a group: %s" % groups)
+          "task.yaml: not the points of subtasks.txt: %s" % [p for p, _ in groups])
+    for number, (points, names) in enumerate(groups[1:], start=1):
+        check(names and names == sorted(set(names)) and
+              set(names) <= set(codenames[len(samples):]),
+              "task.yaml: subtask %d is not a list of secret test cases: %s" % (number, names))
+    check(set(groups[-1][1]) == set(codenames[len(samples):]),
+          "task.yaml: the last subtask does not hold every secret test")
     check(len(listing(os.path.join(task, "att"))) == 2 * len(samples), "att/: not the samples")
     check(read(os.path.join(task, "statement", "statement.pdf")).startswith(b"%PDF-"),
           "statement/statement.pdf is not a PDF")
@@ -424,10 +492,11 @@ def dmoj_folder(package):
     return os.path.join(os.path.dirname(package), "dmoj", dmoj_problem.PROBLEM_CODE)
 
 
-def check_dmoj_suite_case(folder, name, expected_source, cases, limits, results):
+def check_dmoj_suite_case(folder, name, expected_source, positions, limits, results):
     """One of the suite's tests/<name>/: its test.yml read as DMOJ's test suite reads it."""
     import yaml
-    config = yaml.safe_load(read(os.path.join(folder, "test.yml")))
+    text = read(os.path.join(folder, "test.yml")).decode("ascii")
+    config = yaml.safe_load(text)
     check(config.get("language") == dmoj_problem.LANGUAGE, "%s: language" % name)
     check((config.get("time"), config.get("memory")) == limits,
           "%s: time %s, memory %s, not the site settings %s" % (
@@ -435,11 +504,14 @@ def check_dmoj_suite_case(folder, name, expected_source, cases, limits, results)
     source = os.path.join(folder, str(config.get("source")))
     check(os.path.isfile(source) and read(source) == read(expected_source),
           "%s: the source is not the package's %s" % (name, expected_source))
-    codes = config.get("cases") or [config.get("expect")] * len(cases)
+    codes = config.get("cases") or [config.get("expect")] * len(positions)
     check(codes == [code for code, _, _ in results],
           "%s: cases %s, but the folder's checker gives %s" % (name, codes, results))
     check(config.get("score_cases") == [worth for _, worth, _ in results],
           "%s: score_cases %s" % (name, config.get("score_cases")))
+    points = dmoj_problem.points_of(positions, results)
+    check(dmoj_problem.points_line(points, 100) in text.splitlines(),
+          "%s: does not state its points, %d" % (name, points))
     feedback = config.get("feedback_cases") or {}
     for position, (code, _, reason) in enumerate(results, start=1):
         if code == "WA":
@@ -449,7 +521,34 @@ def check_dmoj_suite_case(folder, name, expected_source, cases, limits, results)
             check(len(reason) <= dmoj_problem.FEEDBACK_MAX,
                   "%s, case %d: a feedback of %d characters, more than the site keeps: %s" % (
                       name, position, len(reason), reason))
-    return codes
+    return codes, points
+
+
+def dmoj_batches(init, folder):
+    """init.yml's batches, (points, names of their secret tests), and the names of the samples
+    after them; the shape DMOJ's judge reads checked on the way."""
+    batches, samples = [], []
+    for entry in init.get("test_cases") or []:
+        if "batched" in entry:
+            check(not samples, "init.yml: a batch after a sample")
+            cases = entry["batched"]
+            check(entry.get("points", 0) > 0 and all(
+                c.get("points", entry.get("points")) > 0 for c in cases),
+                  "init.yml: a batch or a case in it worth 0: %s" % entry)
+            names = []
+            for case in cases:
+                match = re.fullmatch(r"data/secret/(.+)\.in", case.get("in", ""))
+                check(match and case.get("out") == "data/secret/%s.ans" % match.group(1),
+                      "init.yml: %s is not a secret test and its answer" % case)
+                names.append(match.group(1) if match else None)
+            batches.append((entry.get("points"), names))
+        else:
+            match = re.fullmatch(r"data/sample/(.+)\.in", entry.get("in", ""))
+            check(match and entry.get("out") == "data/sample/%s.ans" % match.group(1)
+                  and entry.get("points") == 0,
+                  "init.yml: %s is not a sample worth 0 after the batches" % entry)
+            samples.append(match.group(1) if match else None)
+    return batches, samples
 
 
 def check_dmoj(args, package):
@@ -466,23 +565,27 @@ def check_dmoj(args, package):
         "files": dmoj_problem.CHECKER_SOURCE, "lang": dmoj_problem.LANGUAGE, "type": "testlib"}},
           "init.yml: checker %s" % init.get("checker"))
     cases = tests(package)
-    entries = init.get("test_cases") or []
-    check([(e.get("in"), e.get("out")) for e in entries] ==
-          [("data/%s/%s.in" % (g, n), "data/%s/%s.ans" % (g, n)) for g, n, _, _ in cases],
-          "init.yml: the test cases are not the package's tests, samples first")
-    for entry, (group, name, infile, ansfile) in zip(entries, cases):
-        check(read(os.path.join(folder, entry["in"])) == read(infile) and
-              read(os.path.join(folder, entry["out"])) == read(ansfile),
-              "init.yml: %s is not %s/%s" % (entry["in"], group, name))
-    points = [e.get("points") for e in entries]
-    samples = len([c for c in cases if c[0] == "sample"])
-    check(points[:samples] == [0] * samples and all(p > 0 for p in points[samples:])
-          and sum(points) == 100, "init.yml: points %s" % points)
+    for group, name, infile, ansfile in cases:
+        check(read(os.path.join(folder, "data", group, name + ".in")) == read(infile) and
+              read(os.path.join(folder, "data", group, name + ".ans")) == read(ansfile),
+              "DMOJ folder: data/%s/%s is not the package's" % (group, name))
+    batches, samples = dmoj_batches(init, folder)
+    check(samples == [name for group, name, _, _ in cases if group == "sample"],
+          "init.yml: the samples are not the package's, after the batches: %s" % samples)
+    # The same subtasks as CMS's groups: the same points and tests.
+    codename = {"%03d" % number: name for number, (_, name, _, _) in enumerate(cases)}
+    groups = score_groups(os.path.join(cms_task(package), "task.yaml"))[1:]
+    check(batches == [(points, [codename[c] for c in names]) for points, names in groups],
+          "init.yml: the batches are not the CMS task's groups: %s" % batches)
+    check(sum(points for points, _ in batches) == 100, "init.yml: points %s" % batches)
 
     fields = yaml_fields(os.path.join(package, "problem.yaml"))
     limits = (float(read(os.path.join(package, ".timelimit"))),
               int(fields["limits.memory"]) * 1024)
     checker = binary(args.work, "dmoj-checker")
+    by_group = {group: [(name, infile, ansfile) for g, name, infile, ansfile in cases if g == group]
+                for group in ("sample", "secret")}
+    positions = dmoj_problem.cases(by_group, [(p, n, "") for p, n in batches])
     with tempfile.TemporaryDirectory() as scratch:
         empty = os.path.join(scratch, "empty.out")
         open(empty, "wb").close()
@@ -502,13 +605,14 @@ def check_dmoj(args, package):
             for source in listing(os.path.join(package, "submissions", verdict)):
                 name = "%s-%s" % (verdict, re.sub(r"\.cc$", "", source))
                 program = binary(args.work, "%s-%s" % (verdict, source))
-                results = dmoj_problem.judge_submission(
-                    program, checker, cases, points, scratch)
-                codes = check_dmoj_suite_case(
+                results = dmoj_problem.judge_submission(program, checker, positions, scratch)
+                codes, points = check_dmoj_suite_case(
                     os.path.join(suite, name), name,
-                    os.path.join(package, "submissions", verdict, source), cases, limits, results)
-                check(set(codes) == {"AC"} if verdict == "accepted" else "WA" in codes,
-                      "%s: %s" % (name, codes))
+                    os.path.join(package, "submissions", verdict, source), positions, limits,
+                    results)
+                check(set(codes) == {"AC"} and points == 100 if verdict == "accepted"
+                      else "WA" in codes and points < 100, "%s: %s, %d points" % (
+                          name, codes, points))
                 expected.append(name)
         check(listing(suite) == sorted(expected), "DMOJ suite: %s, not one test a submission "
               "%s" % (listing(suite), expected))

@@ -5,10 +5,13 @@ its init.yml lists the test cases and declares the checker, which the judge comp
 folder's sources itself (a "bridged" checker). What the judge expects, as met here:
 
   - test_cases: each case's `in` and `out` are paths in the folder and its `points` the case's
-    worth; the case points are what the site scales to the problem's points.
-  - A case worth 0 that the submission fails (a wrong answer, a runtime error, a time-out)
-    short-circuits every case after it ("SC", no points): with the samples first and worth 0,
-    a submission that fails a sample is judged no further.
+    worth; a `batched:` list of cases is a batch, whose `points` are given only when every case
+    in it is accepted, and whose cases take the batch's points as their own. The case points
+    are what the site scales to the problem's points. One case may stand in several batches.
+  - A wrong answer in a batch short-circuits the rest of that batch ("SC", no points); the
+    next batch is judged again. A wrong answer on a case worth 0 short-circuits every case after
+    it, in every batch: so the samples, worth 0, come after the batches, and no case in a batch
+    is worth 0.
   - checker: `bridged` of type `testlib`, called as `checker input_file output_file
     answer_file`; exit 0 is AC, 1 and 2 are WA, 3 aborts the submission with an internal
     error (IE). The checker's whole standard output is the case's feedback, of which the
@@ -51,10 +54,30 @@ class RunError(Exception):
     """The kit's run of a submission gave what no expectation can be written from."""
 
 
-def _cases(tests):
-    """(group, name, .in path, .ans path) of every case, in init.yml's order."""
-    return [(group, name, infile, ansfile) for group in ("sample", "secret")
-            for name, infile, ansfile in tests[group]]
+class Case:
+    """One position of the judging, in init.yml's order: a test in a batch (`batch` its number
+    from 1) or a sample (`batch` None), and what it is worth when accepted."""
+
+    def __init__(self, batch, group, name, infile, ansfile, worth):
+        self.batch, self.group, self.name = batch, group, name
+        self.infile, self.ansfile, self.worth = infile, ansfile, worth
+
+    def path(self, suffix):
+        return "data/%s/%s%s" % (self.group, self.name, suffix)
+
+
+def cases(tests, batches):
+    """Every position of the judging: the batches, (points, names of their secret tests, what
+    the batch is) each, in their order, then the samples, worth 0."""
+    secret = {name: (infile, ansfile) for name, infile, ansfile in tests["secret"]}
+    found = []
+    for number, (points, names, _) in enumerate(batches, start=1):
+        if points <= 0 or not names:
+            raise RunError("batch %d: %d points, %d cases" % (number, points, len(names)))
+        found += [Case(number, "secret", name, *secret[name], points) for name in names]
+    found += [Case(None, "sample", name, infile, ansfile, 0)
+              for name, infile, ansfile in tests["sample"]]
+    return found
 
 
 def _quoted(text):
@@ -68,10 +91,9 @@ def _write(path, text):
         out.write(text)
 
 
-def _init_yml(entries, header):
-    """init.yml over `entries`, the (input, answer, points) of each case, paths in the folder."""
-    lines = [header, "test_cases:"]
-    lines += ["- {in: %s, out: %s, points: %d}" % entry for entry in entries]
+def _init_yml(header, case_lines):
+    """init.yml with the lines of its test_cases and the checker."""
+    lines = [header, "test_cases:"] + case_lines
     lines += ["checker:",
               "  name: bridged",
               "  args:",
@@ -108,25 +130,45 @@ def _suite_folder(root, verdict, source):
     return os.path.join(root, "tests", "%s-%s" % (verdict, stem))
 
 
-def judge_submission(program, checker, cases, points, scratch):
-    """(code, points, feedback) of each case for the submission `program`, as DMOJ's judge
-    gives them: the program run on the case's input, its output judged by the checker, and
-    every case after a failed one worth 0 short-circuited."""
+def judge_submission(program, checker, positions, scratch):
+    """(code, points, feedback) of each position for the submission `program`, as DMOJ's judge
+    gives them (dmoj/judge.py, with the site's short circuit off): the program run on the
+    case's input, its output judged by the checker; after a wrong answer the rest of its batch
+    short-circuited, and after a wrong answer on a case worth 0 every later case."""
     results = []
-    short_circuit = False
+    skip_batch = skip_all = False
     output = os.path.join(scratch, "output")
-    for (group, name, infile, ansfile), worth in zip(cases, points):
-        if short_circuit:
+    for position, case in enumerate(positions):
+        if position and positions[position - 1].batch not in (None, case.batch):
+            skip_batch = False  # a new batch is judged afresh
+        if skip_batch or skip_all:
             results.append(("SC", 0, None))
             continue
-        code, feedback = _run(program, infile, output), None
+        code, feedback = _run(program, case.infile, output), None
         if code is None:
-            code, feedback = _judge_output(checker, infile, output, ansfile)
+            code, feedback = _judge_output(checker, case.infile, output, case.ansfile)
         if code == "IE":
-            raise RunError("%s/%s: the checker failed: %s" % (group, name, feedback))
-        results.append((code, worth if code == "AC" else 0, feedback))
-        short_circuit = code != "AC" and worth == 0
+            raise RunError("%s/%s: the checker failed: %s" % (case.group, case.name, feedback))
+        results.append((code, case.worth if code == "AC" else 0, feedback))
+        if code == "WA":
+            skip_all = skip_all or case.worth == 0
+            skip_batch = case.batch is not None
     return results
+
+
+def points_of(positions, results):
+    """The submission's points: those of every batch whose cases are all accepted, and of every
+    accepted case outside a batch."""
+    failed = {case.batch for case, (code, _, _) in zip(positions, results) if code != "AC"}
+    batches = {case.batch: case.worth for case in positions if case.batch is not None}
+    return (sum(worth for batch, worth in batches.items() if batch not in failed) +
+            sum(case.worth for case, (code, _, _) in zip(positions, results)
+                if case.batch is None and code == "AC"))
+
+
+def points_line(points, total):
+    """The comment of a suite's test.yml that states the submission's points."""
+    return "# Its points: %d of %d." % (points, total)
 
 
 def _test_yml(header, source, time_limit, memory_kb, body):
@@ -134,7 +176,7 @@ def _test_yml(header, source, time_limit, memory_kb, body):
                       "memory: %d" % memory_kb, "source: " + source] + body + [""])
 
 
-def _suite_case(root, verdict, source, results, time_limit, memory_kb):
+def _suite_case(root, verdict, source, positions, results, time_limit, memory_kb):
     """tests/<verdict>-<name>/: the source and its test.yml, from the kit's run `results`."""
     name = os.path.basename(source)
     codes = [code for code, _, _ in results]
@@ -154,37 +196,49 @@ def _suite_case(root, verdict, source, results, time_limit, memory_kb):
                  if code == "WA"]
     body.append("score_cases: [%s]" % ", ".join(str(worth) for _, worth, _ in results))
     folder = _suite_folder(root, verdict, source)
+    total = sum({case.batch: case.worth for case in positions}.values())
     header = ("# The kit's own run of %s:\n# the code and the points that DMOJ's judge must give"
-              " each case,\n# and the feedback of each case that it fails." % name)
+              " each case,\n# and the feedback of each case that it fails.\n%s"
+              % (name, points_line(points_of(positions, results), total)))
     _write(os.path.join(folder, "test.yml"),
            _test_yml(header, name, time_limit, memory_kb, body))
     shutil.copyfile(source, os.path.join(folder, name))
 
 
-def build(root, tests, points, checker_source, checker, submissions, time_limit, memory_mib):
+def build(root, tests, batches, checker_source, checker, submissions, time_limit, memory_mib):
     """Writes the DMOJ problem folder into `root`: init.yml, the checker's source, the tests
-    in data/ and the suite in tests/. `points` are the points of each case, samples first;
-    `submissions` are (verdict, source, program) triples, the verdict being "accepted" or
-    "wrong_answer"; `checker` is the built checker program."""
-    cases = _cases(tests)
-    for group, name, infile, ansfile in cases:
-        for path, suffix in ((infile, ".in"), (ansfile, ".ans")):
-            target = os.path.join(root, "data", group, name + suffix)
-            os.makedirs(os.path.dirname(target), exist_ok=True)
-            shutil.copyfile(path, target)
+    in data/ and the suite in tests/. `batches` are the subtasks, (points, names of their
+    secret tests, what the subtask is) each, in their order; the samples follow them, worth 0. `submissions` are
+    (verdict, source, program) triples, the verdict being "accepted" or "wrong_answer";
+    `checker` is the built checker program."""
+    for group in ("sample", "secret"):
+        for name, infile, ansfile in tests[group]:
+            for path, suffix in ((infile, ".in"), (ansfile, ".ans")):
+                target = os.path.join(root, "data", group, name + suffix)
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                shutil.copyfile(path, target)
     shutil.copyfile(checker_source, os.path.join(root, CHECKER_SOURCE))
-    entries = [("data/%s/%s.in" % (group, name), "data/%s/%s.ans" % (group, name), worth)
-               for (group, name, _, _), worth in zip(cases, points)]
-    _write(os.path.join(root, "init.yml"), _init_yml(entries, (
-        "# The task as a DMOJ problem: the samples first, worth 0 points, then the secret tests"
-        "\n# sharing %d; judged by the kit's checker, which the judge compiles from its source."
-        "\n# The time limit (%s s), the memory limit (%d MiB) and partial scoring are set on the"
-        "\n# site's problem." % (sum(points), time_limit, memory_mib))))
+    positions = cases(tests, batches)
+    lines = []
+    for number, (points, _, what) in enumerate(batches, start=1):
+        lines += ["# " + what, "- points: %d" % points, "  batched:"]
+        lines += ["  - {in: %s, out: %s}" % (case.path(".in"), case.path(".ans"))
+                  for case in positions if case.batch == number]
+    lines.append("# the samples")
+    lines += ["- {in: %s, out: %s, points: 0}" % (case.path(".in"), case.path(".ans"))
+              for case in positions if case.batch is None]
+    _write(os.path.join(root, "init.yml"), _init_yml((
+        "# The task as a DMOJ problem: each subtask a batch, worth its points when every case in"
+        "\n# it is accepted, %d in all; then the samples, worth 0, where a failed one skips"
+        "\n# nothing that scores. Judged by the kit's checker, which the judge compiles from its"
+        "\n# source. The time limit (%s s), the memory limit (%d MiB) and partial scoring are set"
+        "\n# on the site's problem." % (sum(p for p, _, _ in batches), time_limit, memory_mib)),
+        lines))
     memory_kb = memory_mib * 1024
     with tempfile.TemporaryDirectory() as scratch:
         for verdict, source, program in submissions:
-            results = judge_submission(program, checker, cases, points, scratch)
-            _suite_case(root, verdict, source, results, time_limit, memory_kb)
+            results = judge_submission(program, checker, positions, scratch)
+            _suite_case(root, verdict, source, positions, results, time_limit, memory_kb)
 
 
 def build_broken(root, checker_source, checker, submissions, time_limit, memory_mib):
@@ -198,10 +252,10 @@ def build_broken(root, checker_source, checker, submissions, time_limit, memory_
     with open(os.path.join(data, "broken.ans"), "wb") as out:
         out.write(b"0\n")
     shutil.copyfile(checker_source, os.path.join(root, CHECKER_SOURCE))
-    entries = [("data/broken.in", "data/broken.ans", 100)]
-    _write(os.path.join(root, "init.yml"), _init_yml(entries, (
+    _write(os.path.join(root, "init.yml"), _init_yml((
         "# For the suite of DMOJ's judge only, never shipped: a test whose debt list names a"
-        "\n# bank that is not there, which the checker must report as the judge's fault.")))
+        "\n# bank that is not there, which the checker must report as the judge's fault."),
+        ["- {in: data/broken.in, out: data/broken.ans, points: 100}"]))
     memory_kb = memory_mib * 1024
     written = 0
     with tempfile.TemporaryDirectory() as scratch:

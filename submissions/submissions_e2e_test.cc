@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,7 @@ namespace {
 const std::string kTestmaker = testsupport::programUnderTest(TESTMAKER_PATH);
 const std::string kClearjudge = testsupport::programUnderTest(CLEARJUDGE_PATH);
 const std::string kClearjudgeTestlib = testsupport::programUnderTest(CLEARJUDGE_TESTLIB_PATH);
+const std::string kTestvalidate = testsupport::programUnderTest(TESTVALIDATE_PATH);
 
 constexpr const char* kOk = "Cleaning OK!\r\n";
 constexpr const char* kNotCleaned = "Bank account not cleaned!\r\n";
@@ -33,6 +38,7 @@ struct Submission {
   const char* name;
   const char* verdict;  // clearjudge's verdict line where the adapter rejects it
   int testlibStatus;    // 0: accepted, 1: wrong answer, 2: presentation error
+  int cmsScore;         // its score for the task under CMS
   const char* reason;   // a part of clearjudge-testlib's message
 };
 
@@ -40,22 +46,26 @@ void PrintTo(const Submission& s, std::ostream* out) { *out << s.name; }
 
 // clang-format off
 const Submission kWrongAnswers[] = {
-    // name                           verdict      testlib  reason
-    {"pays-debts-as-written",         kNotCleaned, 1,       "too much"},
-    {"names-bank-n-plus-1",           kInvalid,    1,       "unknown pay"},
-    {"ends-inside-last-transfer",     kNotCleaned, 2,       "is cut short"},
-    {"count-larger-than-transfers",   kNotCleaned, 2,       "is missing"},
-    {"wrong-way-negative",            kNotCleaned, 1,       "below 1"},
+    // name                           verdict      testlib  CMS  reason
+    {"pays-nothing",                  kNotCleaned, 1,       0,   "left to"},
+    // Subtask 2's points: no bank there both owes and is owed.
+    {"pays-debts-as-written",         kNotCleaned, 1,       15,  "too much"},
+    // Subtasks 1 and 3: at most 1000 banks.
+    {"table-up-to-1000-banks",        kNotCleaned, 1,       45,  "left to"},
+    {"names-bank-n-plus-1",           kInvalid,    1,       0,   "unknown pay"},
+    {"ends-inside-last-transfer",     kNotCleaned, 2,       0,   "is cut short"},
+    {"count-larger-than-transfers",   kNotCleaned, 2,       0,   "is missing"},
+    {"wrong-way-negative",            kNotCleaned, 1,       0,   "below 1"},
     // Rejected by the statement's rules only.
-    {"extra-transfer-of-zero",        kOk,         1,       "pays '0': below 1"},
-    {"amounts-plus-2-32",             kOk,         1,       "too large"},
-    {"payer-plus-2-32",               kOk,         1,       "unknown payer"},
-    {"amounts-add-up-2-32-more",      kOk,         1,       "paid 4294967296 too much"},
-    {"passes-on-hidden-by-negative",  kOk,         1,       "pays '-1': below 1"},
+    {"extra-transfer-of-zero",        kOk,         1,       0,   "pays '0': below 1"},
+    {"amounts-plus-2-32",             kOk,         1,       0,   "too large"},
+    {"payer-plus-2-32",               kOk,         1,       0,   "unknown payer"},
+    {"amounts-add-up-2-32-more",      kOk,         1,       0,   "paid 4294967296 too much"},
+    {"passes-on-hidden-by-negative",  kOk,         1,       0,   "pays '-1': below 1"},
 };
 const Submission kAccepted[] = {
-    {"largest-debtor-first",          kOk,         0,       "is settled"},
-    {"crlf-tabs-blank-lines",         kOk,         0,       "is settled"},
+    {"largest-debtor-first",          kOk,         0,       100, "is settled"},
+    {"crlf-tabs-blank-lines",         kOk,         0,       100, "is settled"},
 };
 // clang-format on
 
@@ -74,10 +84,65 @@ const std::string& setDir() {
 
 // How each test of the set went for one submission.
 struct Judged {
-  std::string test;
+  std::string test;     // its path in the set, as "secret/NAME.in"
   std::string verdict;  // clearjudge's
   testsupport::RunResult testlib;
 };
+
+// The points of each subtask, in their order: the first number of each line of
+// problem/subtasks.txt that is not a comment.
+std::vector<int> subtaskPoints() {
+  std::ifstream file(SUBTASKS_FILE);
+  std::vector<int> points;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    int worth = 0;
+    EXPECT_TRUE(fields >> worth) << line;
+    points.push_back(worth);
+  }
+  EXPECT_FALSE(points.empty()) << SUBTASKS_FILE;
+  return points;
+}
+
+// The secret tests that count in each subtask, as testvalidate --subtask K finds them.
+const std::vector<std::set<std::string>>& subtaskTests() {
+  static const std::vector<std::set<std::string>> tests = [] {
+    std::vector<std::set<std::string>> found(subtaskPoints().size());
+    for (const auto& entry : std::filesystem::directory_iterator(setDir() + "/secret")) {
+      if (entry.path().extension() != ".in") continue;
+      const std::string test = testsupport::readFile(entry.path().string());
+      testsupport::ScopedTempDir dir;
+      for (std::size_t subtask = 0; subtask < found.size(); ++subtask) {
+        const testsupport::RunResult run = testsupport::runProgram(
+            kTestvalidate, {"--subtask", std::to_string(subtask + 1)}, dir.path(), &test);
+        EXPECT_TRUE(run.status == 42 || run.status == 43) << run.err;
+        if (run.status == 42) found[subtask].insert("secret/" + entry.path().filename().string());
+      }
+    }
+    return found;
+  }();
+  return tests;
+}
+
+// The score under CMS: the points of every subtask whose tests the adapter all accepts.
+int cmsScore(const std::vector<Judged>& judged) {
+  std::set<std::string> failed;
+  for (const Judged& j : judged) {
+    if (j.testlib.status != 0) failed.insert(j.test);
+  }
+  const std::vector<int> points = subtaskPoints();
+  int score = 0;
+  for (std::size_t subtask = 0; subtask < points.size(); ++subtask) {
+    const std::set<std::string>& tests = subtaskTests()[subtask];
+    EXPECT_FALSE(tests.empty()) << "subtask " << subtask + 1;
+    const bool passed = std::none_of(tests.begin(), tests.end(), [&](const std::string& test) {
+      return failed.contains(test);
+    });
+    if (passed) score += points[subtask];
+  }
+  return score;
+}
 
 std::vector<Judged> judgeOnEveryTest(const Submission& s) {
   const std::string program = std::string(SUBMISSIONS_DIR) + "/submission-" + s.name;
@@ -101,7 +166,7 @@ std::vector<Judged> judgeOnEveryTest(const Submission& s) {
       const testsupport::RunResult testlib = testsupport::runProgram(
           kClearjudgeTestlib, {"bank.inp", "bank.out", "jury.ans"}, dir.path());
       EXPECT_NE(testlib.status, 3) << testlib.err;  // never the judge's fault
-      judged.push_back({entry.path().filename().string(),
+      judged.push_back({std::string(group) + "/" + entry.path().filename().string(),
                         testsupport::readFile(dir.path() + "/bank.err"), testlib});
     }
   }
@@ -119,7 +184,9 @@ class WrongSubmission : public testing::TestWithParam<Submission> {};
 TEST_P(WrongSubmission, RejectedWithItsKindOfFault) {
   const Submission& s = GetParam();
   int rejectedAsRecorded = 0;
-  for (const Judged& j : judgeOnEveryTest(s)) {
+  const std::vector<Judged> judged = judgeOnEveryTest(s);
+  EXPECT_EQ(cmsScore(judged), s.cmsScore);
+  for (const Judged& j : judged) {
     rejectedAsRecorded += asRecorded(s, j);
     // What only the statement's rules reject, clearjudge accepts wherever it is run.
     if (std::string(s.verdict) == kOk) {
@@ -133,7 +200,9 @@ class AcceptedSubmission : public testing::TestWithParam<Submission> {};
 
 TEST_P(AcceptedSubmission, AcceptedOnEveryTest) {
   const Submission& s = GetParam();
-  for (const Judged& j : judgeOnEveryTest(s)) {
+  const std::vector<Judged> judged = judgeOnEveryTest(s);
+  EXPECT_EQ(cmsScore(judged), s.cmsScore);
+  for (const Judged& j : judged) {
     EXPECT_TRUE(asRecorded(s, j)) << j.test << ": " << j.verdict << j.testlib.err;
   }
 }

@@ -31,6 +31,21 @@ DebtList randomDebts(Draws& draws, std::int32_t bankCount, std::int32_t debtCoun
   return list;
 }
 
+DebtList oneWayDebts(Draws& draws, std::int32_t bankCount, std::int32_t payerCount,
+                     std::int32_t debtCount, std::int32_t maxAmount) {
+  DebtList list(bankCount);
+  const std::vector<std::int32_t> order = draws.permutation(bankCount);
+  const auto payers = static_cast<std::uint32_t>(payerCount);
+  const auto payees = static_cast<std::uint32_t>(bankCount - payerCount);
+  while (list.debtCount() < static_cast<std::size_t>(debtCount)) {
+    const std::int32_t payer = order[draws.below(payers)];
+    const std::int32_t payee = order[payers + draws.below(payees)];
+    const std::int32_t room = std::min(maxAmount, list.room(payer, payee));
+    if (room >= 1) list.add(payer, payee, draws.between(1, room));
+  }
+  return list;
+}
+
 DebtList chain(Draws& draws, std::int32_t bankCount, bool sameAmount, std::int32_t maxAmount) {
   DebtList list(bankCount);
   const std::vector<std::int32_t> order = draws.permutation(bankCount);

@@ -16,6 +16,13 @@ namespace testmaker {
 DebtList randomDebts(Draws& draws, std::int32_t bankCount, std::int32_t debtCount,
                      std::int32_t maxAmount);
 
+/// The banks split at random into `payerCount` that only owe and the others, which are only
+/// owed; `debtCount` debts, each from a payer to a payee drawn at random, of up to `maxAmount`
+/// (cut to the two banks' room, as randomDebts). No bank both owes and is owed, so the debts
+/// paid as written settle every bank.
+DebtList oneWayDebts(Draws& draws, std::int32_t bankCount, std::int32_t payerCount,
+                     std::int32_t debtCount, std::int32_t maxAmount);
+
 /// Every bank owes the next one of a random order: money passed on along one long chain. With
 /// `sameAmount`, every link carries `maxAmount` and only the two ends have a net position;
 /// otherwise each link's amount is drawn in 1..maxAmount.

@@ -12,6 +12,7 @@
 #include "random_source.h"
 #include "shapes.h"
 #include "solve.h"
+#include "subtasks.h"
 #include "validate.h"
 
 namespace testmaker {
@@ -37,20 +38,24 @@ std::string gridTest(std::uint32_t seed) {
 std::vector<Test> samples() {
   return {
       // The bundled example (examples/bank.inp), with LF line ends.
-      {"sample", "1-example", "4\n1 2 30\n2 3 20\n3 1 5\n4 2 7\n0 0 0\n", ""},
+      {"sample", "1-example", "4\n1 2 30\n2 3 20\n3 1 5\n4 2 7\n0 0 0\n", "", 0, {}},
       // Every bank is owed as much as it owes: nothing is to be paid.
-      {"sample", "2-nothing-owed", "3\n1 2 10\n2 3 10\n3 1 10\n0 0 0\n", ""},
+      {"sample", "2-nothing-owed", "3\n1 2 10\n2 3 10\n3 1 10\n0 0 0\n", "", 0, {}},
       // Bank 2 would only pass the money on: bank 1 pays bank 3 directly.
-      {"sample", "3-passed-on", "3\n1 2 10\n2 3 10\n0 0 0\n", ""},
+      {"sample", "3-passed-on", "3\n1 2 10\n2 3 10\n0 0 0\n", "", 0, {}},
       // Debts in both directions are netted first.
-      {"sample", "4-opposite-debts", "2\n1 2 10\n2 1 4\n0 0 0\n", ""},
+      {"sample", "4-opposite-debts", "2\n1 2 10\n2 1 4\n0 0 0\n", "", 0, {}},
   };
 }
 
 std::vector<Test> secrets() {
   std::vector<Test> tests;
-  const auto add = [&tests](const char* name, std::string input) {
-    tests.push_back({"secret", name, std::move(input), ""});
+  // A test made for the full limits; addFor() names the subtask that a test is made for.
+  const auto addFor = [&tests](int subtask, const char* name, std::string input) {
+    tests.push_back({"secret", name, std::move(input), "", subtask, {}});
+  };
+  const auto add = [&addFor](const char* name, std::string input) {
+    addFor(validator::kSubtaskCount, name, std::move(input));
   };
   // Each test has its own seed, so that a change to one leaves the others as they were.
   const auto made = [](std::uint32_t seed, auto shape) {
@@ -90,7 +95,53 @@ std::vector<Test> secrets() {
   // Bank 1 owes, and bank 2 is owed, the largest total; bank 3 passes 10^9 on.
   add("21-totals-at-the-limit",
       "3\n1 2 1000000000\n1 3 1000000000\n1 2 147483647\n3 2 1000000000\n0 0 0\n");
+
+  // Subtask 1, N <= 10 and at most 30 debts: its largest test, money passed on, and debts
+  // both ways between the same banks.
+  addFor(1, "22-small-random",
+         made(22, [](Draws& d) { return randomDebts(d, 10, 30, kMaxAmount); }));
+  addFor(1, "23-small-chain", made(23, [](Draws& d) { return chain(d, 10, false, kMaxAmount); }));
+  addFor(1, "24-small-opposite-debts",
+         made(24, [](Draws& d) { return duplicatesAndOpposites(d, 10, 3, 30); }));
+  // Subtask 2, no bank both owes and is owed: many payers, and few.
+  addFor(2, "25-one-way-random", made(25, [](Draws& d) {
+           return oneWayDebts(d, kMaxBankCount, kMaxBankCount / 2, kMaxDebtCount / 4, 30000);
+         }));
+  addFor(2, "26-one-way-few-payers",
+         made(26, [](Draws& d) { return oneWayDebts(d, 1000, 10, 10000, 200000); }));
+  // Subtask 3, N <= 1000: money passed on along all its banks, and many debts (its
+  // constraint bounds the banks alone).
+  addFor(3, "27-medium-chain",
+         made(27, [](Draws& d) { return chain(d, 1000, false, kMaxAmount); }));
+  addFor(3, "28-medium-many-debts",
+         made(28, [](Draws& d) { return randomDebts(d, 1000, kMaxDebtCount / 4, 100000); }));
   return tests;
+}
+
+// Holds a secret test against every subtask's constraint: records those it meets, and
+// returns the validation by the one it is made for.
+validator::Validation placeInSubtasks(Test& test) {
+  validator::Validation madeFor;
+  for (int subtask = 1; subtask <= validator::kSubtaskCount; ++subtask) {
+    checker::MemorySource source(test.input);
+    validator::Validation validation = validator::validateTest(source, subtask);
+    if (validation.valid()) test.subtasks.push_back(subtask);
+    if (subtask == test.madeFor) madeFor = std::move(validation);
+  }
+  return madeFor;
+}
+
+// The first subtask that holds no test where money must move, so that a program that pays
+// nothing would score its points; 0 when every subtask holds one.
+int subtaskWithNothingToPay(const std::vector<Test>& tests) {
+  for (int subtask = 1; subtask <= validator::kSubtaskCount; ++subtask) {
+    const bool moves = std::any_of(tests.begin(), tests.end(), [subtask](const Test& test) {
+      return test.answer != "0\n" &&
+             std::find(test.subtasks.begin(), test.subtasks.end(), subtask) != test.subtasks.end();
+    });
+    if (!moves) return subtask;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -108,6 +159,13 @@ TestSet makeTestSet() {
       set.error = label + ": " + validation.reason;
       return set;
     }
+    if (test.group == "secret") {
+      const validator::Validation madeFor = placeInSubtasks(test);
+      if (!madeFor.valid()) {
+        set.error = label + ": " + madeFor.reason;
+        return set;
+      }
+    }
     checker::MemorySource again(test.input);
     solution::Solution solution = solution::solve(again, label.c_str());
     if (!solution.solved) {
@@ -115,6 +173,9 @@ TestSet makeTestSet() {
       return set;
     }
     test.answer = std::move(solution.answer);
+  }
+  if (const int subtask = subtaskWithNothingToPay(set.tests)) {
+    set.error = "subtask " + std::to_string(subtask) + " has no test where money must move";
   }
   return set;
 }

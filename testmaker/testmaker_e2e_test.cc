@@ -141,6 +141,41 @@ TEST(Testmaker, EveryTestIsValidAndItsAnswerAccepted) {
   }
 }
 
+// Which subtasks each secret test counts in is what the validator finds (testvalidate
+// --subtask K). Each subtask holds a test where money must move, so that a program that pays
+// nothing scores nothing; the last, the full limits, holds every test, and each other one
+// leaves some out.
+TEST(Testmaker, EverySubtaskHoldsATestWhereMoneyMoves) {
+  constexpr int kSubtasks = 4;
+  for (int subtask = 1; subtask <= kSubtasks; ++subtask) {
+    SCOPED_TRACE("subtask " + std::to_string(subtask));
+    int held = 0;
+    int secret = 0;
+    int moving = 0;
+    for (const auto& [path, bytes] : theSet()) {
+      if (!path.starts_with("secret/") || !path.ends_with(".in")) continue;
+      ++secret;
+      testsupport::ScopedTempDir dir;
+      const testsupport::RunResult validated = testsupport::runProgram(
+          kTestvalidate, {"--subtask", std::to_string(subtask)}, dir.path(), &bytes);
+      ASSERT_TRUE(validated.status == 42 || validated.status == 43) << validated.err;
+      if (validated.status == 43) {
+        EXPECT_NE(validated.err.find("subtask " + std::to_string(subtask)), std::string::npos)
+            << path << ": " << validated.err;
+        continue;
+      }
+      ++held;
+      moving += theSet().at(path.substr(0, path.size() - 3) + ".ans") != "0\n";
+    }
+    EXPECT_GE(moving, 1);
+    if (subtask == kSubtasks) {
+      EXPECT_EQ(held, secret);
+    } else {
+      EXPECT_LT(held, secret);
+    }
+  }
+}
+
 // What may stand in the output folder "set" before a run, made in the directory `dir`.
 using FolderSetup = void (*)(const std::string& dir);
 

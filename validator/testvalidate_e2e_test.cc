@@ -33,6 +33,18 @@ TEST(Testvalidate, ExitStatusAndReason) {
       {"empty", "", {}, 43,
        "testvalidate: line 1, column 1: the bank count: expected a digit, found the end of the "
        "file\n"},
+      // A subtask's constraint, only when it is asked for; other arguments still ignored.
+      {"11 banks, the full limits", "11\n0 0 0\n", {}, 42, ""},
+      {"11 banks, subtask 1", "11\n0 0 0\n", {"x", "--subtask", "1"}, 43,
+       "testvalidate: line 1, column 1: the bank count 11 is beyond subtask 1's limit of 10\n"},
+      {"11 banks, subtask 3", "11\n0 0 0\n", {"--subtask=3"}, 42, ""},
+      {"a bank both owes and is owed, subtask 2", "3\n1 2 5\n2 3 5\n0 0 0\n",
+       {"--subtask", "2"}, 43,
+       "testvalidate: line 3, column 1: bank 2 both owes and is owed, which subtask 2 rules out\n"},
+      {"no subtask number", "3\n1 2 5\n0 0 0\n", {"--subtask"}, 2,
+       "testvalidate: --subtask takes the number of a subtask, 1 to 4, not ''\n"},
+      {"no subtask 5", "3\n1 2 5\n0 0 0\n", {"--subtask", "5"}, 2,
+       "testvalidate: --subtask takes the number of a subtask, 1 to 4, not '5'\n"},
   };
   // clang-format on
   for (const Case& c : kCases) {

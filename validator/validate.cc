@@ -104,7 +104,8 @@ bool isDigit(int byte) { return static_cast<unsigned>(byte - '0') <= 9u; }
 
 class Validator {
  public:
-  explicit Validator(checker::ByteSource& source) : in_(source) {}
+  Validator(checker::ByteSource& source, int subtask)
+      : in_(source), subtask_(subtask), limits_(constraintOf(subtask)) {}
 
   Validation run() {
     check();
@@ -119,7 +120,13 @@ class Validator {
   // The layout, item by item; it stops at the first broken rule, whose reason is recorded.
   void check() {
     std::int64_t bankCount = 0;
-    if (!number("the bank count", 1, kMaxBankCount, bankCount) || !lineEnd()) return;
+    const std::uint64_t countColumn = in_.column();
+    if (!number("the bank count", 1, kMaxBankCount, bankCount)) return;
+    if (bankCount > limits_.maxBankCount) {
+      return (void)failAt(countColumn, "the bank count %lld is beyond subtask %d's limit of %d",
+                          static_cast<long long>(bankCount), subtask_, limits_.maxBankCount);
+    }
+    if (!lineEnd()) return;
     owes_.assign(static_cast<std::size_t>(bankCount) + 1, 0);
     owed_.assign(static_cast<std::size_t>(bankCount) + 1, 0);
 
@@ -131,6 +138,11 @@ class Validator {
       if (debt > kMaxDebtCount) {
         return (void)failAt(payerColumn, "more than %d debts", kMaxDebtCount);
       }
+      if (debt > limits_.maxDebtCount) {
+        return (void)failAt(payerColumn, "more than %d debts, subtask %d's limit",
+                            limits_.maxDebtCount, subtask_);
+      }
+      if (!oneWay(payer, owed_, payerColumn)) return;
       std::int64_t payee = 0;
       std::int64_t amount = 0;
       if (!blank()) return;
@@ -139,6 +151,7 @@ class Validator {
       if (payee == payer) {
         return (void)failAt(payeeColumn, "bank %lld owes itself", static_cast<long long>(payee));
       }
+      if (!oneWay(payee, owes_, payeeColumn)) return;
       if (!blank()) return;
       const std::uint64_t amountColumn = in_.column();
       if (!number("the amount", 1, kMaxAmount, amount)) return;
@@ -212,6 +225,14 @@ class Validator {
     return true;
   }
 
+  // Under a one-way subtask, a bank named in a debt must not have had the other role before:
+  // `other` holds what each bank owes so far, or what it is owed.
+  bool oneWay(std::int64_t bank, const std::vector<std::int64_t>& other, std::uint64_t column) {
+    if (!limits_.oneWay || other[static_cast<std::size_t>(bank)] == 0) return true;
+    return failAt(column, "bank %lld both owes and is owed, which subtask %d rules out",
+                  static_cast<long long>(bank), subtask_);
+  }
+
   // Records the broken rule, at the next byte or at `column` of this line, and returns false.
   [[gnu::format(printf, 2, 3)]] bool fail(const char* format, ...) {
     std::va_list args;
@@ -239,6 +260,8 @@ class Validator {
   }
 
   Scanner in_;
+  int subtask_;     // the number of the subtask checked, or kFullLimits
+  Subtask limits_;  // its constraint; the full limits for kFullLimits
   Validation result_;
   std::vector<std::int64_t> owes_;  // per bank, the amounts it owes so far
   std::vector<std::int64_t> owed_;  // per bank, the amounts owed to it so far
@@ -246,6 +269,8 @@ class Validator {
 
 }  // namespace
 
-Validation validateTest(checker::ByteSource& source) { return Validator(source).run(); }
+Validation validateTest(checker::ByteSource& source, int subtask) {
+  return Validator(source, subtask).run();
+}
 
 }  // namespace validator

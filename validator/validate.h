@@ -4,6 +4,7 @@
 #include <string>
 
 #include "byte_source.h"
+#include "subtasks.h"
 
 namespace validator {
 
@@ -18,6 +19,10 @@ namespace validator {
 // no tab, no second blank, no empty line, no byte 26. Every bank's debts add up to at most
 // kMaxBankTotal, and so do its claims. This is stricter than the checker's reading on
 // purpose: it guards the tests, which must be exactly as the statement describes them.
+//
+// Checked for a subtask (subtasks.h), a test must also keep to that subtask's constraint: at
+// most its bank count and its debts, and, where it says so, no bank that both owes and is owed.
+// A rule of the full limits that the test breaks is reported as without a subtask.
 
 /// What validating a test found.
 struct Validation {
@@ -33,8 +38,10 @@ struct Validation {
 };
 
 /// Reads the test from `source` to its end (or to the first broken rule) and returns whether
-/// it is valid; for an invalid test, the first rule broken, as "line 3, column 5: ...".
-Validation validateTest(checker::ByteSource& source);
+/// it is valid; for an invalid test, the first rule broken, as "line 3, column 5: ...". With
+/// `subtask` 1..kSubtaskCount the test must meet that subtask's constraint too, and a reason
+/// for breaking it names the subtask; kFullLimits checks the full limits alone.
+Validation validateTest(checker::ByteSource& source, int subtask = kFullLimits);
 
 }  // namespace validator
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -117,6 +119,99 @@ TEST(ValidateLimits, DebtCount) {
   EXPECT_EQ(result.status, Validation::Status::kInvalid);
   EXPECT_NE(result.reason.find("line 200002, column 1: more than 200000 debts"), std::string::npos)
       << result.reason;
+}
+
+// Each subtask's constraint at its edges: the largest test it takes, and the smallest step
+// beyond, whose reason names the subtask. A test that breaks the full limits is reported as
+// without a subtask.
+TEST(ValidateSubtask, Constraint) {
+  struct SubtaskCase {
+    int subtask;
+    std::string test;
+    const char* reason;  // nullptr: valid; else a part of the reason
+  };
+  const std::string tenBanks30Debts = [] {
+    std::string text = "10\n";
+    for (int i = 0; i < 30; ++i)
+      text += std::to_string(i % 10 + 1) + " " + std::to_string((i + 1) % 10 + 1) + " 7\n";
+    return text + "0 0 0\n";
+  }();
+  const std::string tenBanks31Debts =
+      tenBanks30Debts.substr(0, tenBanks30Debts.size() - 6) + "1 2 7\n0 0 0\n";
+  // clang-format off
+  const SubtaskCase kSubtaskCases[] = {
+      // subtask  test                                  reason
+      {1, tenBanks30Debts,                              nullptr},
+      {1, "11\n0 0 0\n",                                "line 1, column 1: the bank count 11 is beyond subtask 1's limit of 10"},
+      {1, tenBanks31Debts,                              "line 32, column 1: more than 30 debts, subtask 1's limit"},
+      {1, "30001\n0 0 0\n",                             "the bank count 30001 is not in 1..30000"},
+      {2, "30000\n1 3 5\n2 3 5\n1 4 5\n0 0 0\n",         nullptr},
+      {2, "3\n1 2 5\n2 3 5\n0 0 0\n",                   "line 3, column 1: bank 2 both owes and is owed, which subtask 2 rules out"},
+      {2, "3\n2 3 5\n1 2 5\n0 0 0\n",                   "line 3, column 3: bank 2 both owes and is owed, which subtask 2 rules out"},
+      {2, "2\n1 2 5\n2 1 5\n0 0 0\n",                   "bank 2 both owes and is owed"},
+      {3, "1000\n1 2 5\n2 1 5\n0 0 0\n",                nullptr},
+      {3, "1001\n0 0 0\n",                              "the bank count 1001 is beyond subtask 3's limit of 1000"},
+      {4, "30000\n1 2 5\n2 1 5\n0 0 0\n",               nullptr},
+      {4, "3\n1 2 0\n0 0 0\n",                         "the amount 0 is not in 1..1000000000"},
+  };
+  // clang-format on
+  for (const SubtaskCase& c : kSubtaskCases) {
+    SCOPED_TRACE("subtask " + std::to_string(c.subtask) + ": " + c.test.substr(0, 40));
+    checker::MemorySource source(c.test, 3);
+    const Validation result = validateTest(source, c.subtask);
+    if (c.reason == nullptr) {
+      EXPECT_TRUE(result.valid()) << result.reason;
+    } else {
+      EXPECT_EQ(result.status, Validation::Status::kInvalid);
+      EXPECT_NE(result.reason.find(c.reason), std::string::npos) << result.reason;
+    }
+  }
+}
+
+// Subtask 3 takes as many debts as the full limits.
+TEST(ValidateSubtask, MediumTakesTheMostDebts) {
+  const std::string atLimit = bigTest(kMaxDebtCount, "1 2 1\n");
+  checker::MemorySource fine(atLimit);
+  EXPECT_TRUE(validateTest(fine, 3).valid());
+}
+
+// A source whose first read is interrupted by a signal (EINTR) and that, like a terminal, must
+// not be read again once it has given its end: the read is retried, the end is the end, and a
+// test cut short is invalid, not a failed read.
+class InterruptedOnceSource final : public checker::ByteSource {
+ public:
+  explicit InterruptedOnceSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::ptrdiff_t read(std::span<char> into) override {
+    switch (reads_++) {
+      case 0:
+        errno = EINTR;
+        return -1;
+      case 1:
+        std::memcpy(into.data(), bytes_.data(), bytes_.size());
+        return static_cast<std::ptrdiff_t>(bytes_.size());
+      case 2:
+        return 0;  // errno is left as the interrupted read set it, as read(2) leaves it
+      default:
+        errno = EIO;
+        return -1;
+    }
+  }
+
+ private:
+  std::string bytes_;
+  int reads_ = 0;
+};
+
+TEST(ValidateSource, InterruptedReadIsRetriedAndTheEndReadOnce) {
+  InterruptedOnceSource cutShort("4\n1 2 30\n");
+  const Validation invalid = validateTest(cutShort);
+  EXPECT_EQ(invalid.status, Validation::Status::kInvalid) << invalid.reason;
+  EXPECT_NE(invalid.reason.find("line 3, column 1: the payer: expected a digit, found the end"),
+            std::string::npos)
+      << invalid.reason;
+
+  InterruptedOnceSource whole("4\n1 2 30\n0 0 0\n");
+  EXPECT_TRUE(validateTest(whole).valid());
 }
 
 }  // namespace
