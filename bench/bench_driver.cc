@@ -9,8 +9,9 @@
 // clearjudge-kattis runs as a judge runs an output validator (bank.inp bank.out feedback/, the
 // answer on standard input) and must accept with exit status 42; clearview runs on the same files
 // as the output visualizer it is in the 2025-09 package, and must write a picture whose title
-// says that the answer is accepted. Both judge by the statement's rules, which every answer of
-// the cases keeps.
+// says that the answer is accepted. Both judge by the statement's rules, and so run only on the
+// cases within its limits (grid, largest-test and 200k-10m): the others hold more debts than it
+// allows.
 //
 // With --compare, another build of clearjudge (an earlier commit's, say) takes its turns with
 // the others and must accept every answer too; the summary then shows how many times as long
@@ -94,13 +95,17 @@ struct Case {
   const char* name;
   int rounds;      // timed rounds by default
   bool withEmpty;  // small enough that starting a process is a cost worth showing
+  // Within the statement's limits (at most 200,000 debts), so that the output validator and
+  // the visualizer, which judge by its rules, take the test; beyond them they fail, rightly.
+  bool withAdapters;
 };
 
-constexpr Case kCases[] = {{"grid", 301, true},
-                           {"largest-test", 201, true},
-                           {"1m", 21, false},
-                           {"1m-signed", 21, false},
-                           {"10m", 9, false}};
+constexpr Case kCases[] = {{"grid", 301, true, true},
+                           {"largest-test", 201, true, true},
+                           {"1m", 21, false, false},
+                           {"1m-signed", 21, false, false},
+                           {"10m", 9, false, false},
+                           {"200k-10m", 9, false, true}};
 // Every answer that bench_cases writes settles its test.
 const std::string kAccepted = "Cleaning OK!\r\n";
 // Above this input size the fscanf checker is too slow to count under valgrind.
@@ -271,7 +276,10 @@ int main(int argc, char** argv) {
     const double bytes = static_cast<double>(testBytes + answerBytes);
     const std::size_t count = programs.size();
     const int rounds = roundsWanted > 0 ? roundsWanted : c.rounds;
-    const auto runs = [&](std::size_t p) { return programs[p].always || c.withEmpty; };
+    const auto runs = [&](std::size_t p) {
+      if (programs[p].asValidator) return c.withAdapters;
+      return programs[p].always || c.withEmpty;
+    };
 
     std::vector<std::vector<double>> times(count);
     std::vector<long> peak(count, 0);
@@ -340,7 +348,8 @@ int main(int argc, char** argv) {
       std::printf("  %-12s %8.3f ms %10.0f %6.2f MiB\n", programs[p].name, medians[p] * 1e3,
                   bytes / medians[p] / 1e6, static_cast<double>(peak[p]) / 1024.0);
     }
-    std::printf("  %s accept the answer\n", comparing ? "all five judges" : "all four judges");
+    const int judges = (comparing ? 3 : 2) + (c.withAdapters ? 2 : 0);
+    std::printf("  all %d judges accept the answer\n", judges);
 
     Summary summary{c.name,
                     bytes,
@@ -349,8 +358,8 @@ int main(int argc, char** argv) {
                     c.withEmpty ? medians[0] / medians[kEmpty] : 0.0,
                     bytes / medians[0] / 1e6,
                     static_cast<double>(peak[0]) / 1024.0,
-                    medians[kKattis] / medians[0],
-                    medians[kView] / medians[kKattis],
+                    c.withAdapters ? medians[kKattis] / medians[0] : 0.0,
+                    c.withAdapters ? medians[kView] / medians[kKattis] : 0.0,
                     static_cast<double>(peak[kKattis]) / 1024.0,
                     static_cast<double>(peak[kView]) / 1024.0};
     if (comparing) summary.otherOverClearjudge = medians[kOther] / medians[0];
@@ -405,6 +414,7 @@ int main(int argc, char** argv) {
   std::printf("| case | kattis / clearjudge | clearview / kattis | kattis peak RSS "
               "| clearview peak RSS |\n|---|---:|---:|---:|---:|\n");
   for (const Summary& s : summaries) {
+    if (s.kattisOverClearjudge == 0) continue;  // beyond the statement's limits
     std::printf("| %s | %.2f | %.2f | %.2f MiB | %.2f MiB |\n", s.name, s.kattisOverClearjudge,
                 s.viewOverKattis, s.kattisPeakMiB, s.viewPeakMiB);
   }
