@@ -1,6 +1,7 @@
 #ifndef FUZZ_WELL_FORMED_XML_H_
 #define FUZZ_WELL_FORMED_XML_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -55,12 +56,9 @@ inline std::string xmlFault(std::string_view doc) {
     const bool hex = ref[1] == 'x';
     const std::string_view digits = ref.substr(hex ? 2 : 1);
     if (digits.empty()) return false;
-    for (const char d : digits) {
-      const bool ok = (d >= '0' && d <= '9') ||
-                      (hex && ((d >= 'a' && d <= 'f') || (d >= 'A' && d <= 'F')));
-      if (!ok) return false;
-    }
-    return true;
+    return std::all_of(digits.begin(), digits.end(), [hex](char d) {
+      return (d >= '0' && d <= '9') || (hex && ((d >= 'a' && d <= 'f') || (d >= 'A' && d <= 'F')));
+    });
   };
   // The attributes of a tag, up to its '>' or "/>"; false on a fault.
   const auto attributes = [&](std::vector<std::string_view>& seen) -> bool {
