@@ -66,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::fail("viewer", "a picture of %zu bytes", picture.size());
   }
   const std::string_view title = titleOf(picture);
-  const std::string_view expected =
-      !withAnswer ? "The test: "
-      : scene.outcome.finding == checker::Finding::kSettled ? "Accepted (" : "Wrong answer (";
+  const std::string_view expected = !withAnswer ? "The test: "
+                                    : scene.outcome.finding == checker::Finding::kSettled
+                                        ? "Accepted ("
+                                        : "Wrong answer (";
   if (!title.starts_with(expected)) {
     fuzz::fail("viewer", "the title '%.*s' does not begin with '%.*s'",
                static_cast<int>(title.size()), title.data(), static_cast<int>(expected.size()),

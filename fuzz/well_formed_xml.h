@@ -21,8 +21,9 @@ namespace fuzz {
 /// Returns why `doc` is not well-formed, or an empty string when it is.
 inline std::string xmlFault(std::string_view doc) {
   std::size_t at = 0;
-  const auto fault = [&at](const char* what) { return std::string(what) + " at byte " +
-                                                       std::to_string(at); };
+  const auto fault = [&at](const char* what) {
+    return std::string(what) + " at byte " + std::to_string(at);
+  };
   for (const char c : doc) {
     const auto byte = static_cast<unsigned char>(c);
     if (!(byte >= 32 && byte <= 126) && c != '\t' && c != '\n' && c != '\r') {

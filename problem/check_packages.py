@@ -14,9 +14,9 @@ need first. Each program then runs in a fresh temporary folder. The checks:
   compile       every program of the package compiles with -O2 -std=gnu++20 (the output
                 validator also with -std=gnu++23, as problemtools compiles it), the
                 validators and the output visualizer of the 2025-09 package with
-                -std=gnu++23, as BAPCtools compiles them, the CMS task's reference solution with the command of CMS's
-                "C++20 / g++", and the DMOJ folder's checker with -O2 -std=c++20, as DMOJ's
-                judge compiles it
+                -std=gnu++23, as BAPCtools compiles them, the CMS task's reference solution
+                with the command of CMS's "C++20 / g++", and the DMOJ folder's checker with
+                -O2 -std=c++20, as DMOJ's judge compiles it
   tree          the package's layout, problem.yaml, its statement in the standard-stream
                 form, and the zip holding the same files, each with the build's time stamp
   tree-2025-09  the 2025-09 package's layout and problem.yaml, its files those of the legacy

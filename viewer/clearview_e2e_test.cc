@@ -104,11 +104,17 @@ TEST(Clearview, OnTheCommandLineDrawsOnStandardOutput) {
   const std::vector<Case> cases = {
       // name            answer  stdin             title
       {"the test alone", {}, "", "The test: 3 banks"},
-      {"an answer file", {"team.out"}, "",
+      {"an answer file",
+       {"team.out"},
+       "",
        "Wrong answer (Bank account not cleaned!): bank 2 paid 10 too much"},
-      {"the answer on standard input", {"-"}, kSettles,
+      {"the answer on standard input",
+       {"-"},
+       kSettles,
        "Accepted (Cleaning OK!): every account of the 3 banks is settled"},
-      {"a missing answer", {"none.out"}, "",
+      {"a missing answer",
+       {"none.out"},
+       "",
        "Wrong answer (Bank account not cleaned!): no answer: No such file or directory"},
   };
   for (const Case& c : cases) {
@@ -124,8 +130,10 @@ TEST(Clearview, OnTheCommandLineDrawsOnStandardOutput) {
     EXPECT_EQ(run.err, "");
     layout.put("picture.svg", run.out);
     const std::string found = parsed(layout.absolute("picture.svg"));
-    EXPECT_EQ(testsupport::maskSystemErrors(found), testsupport::maskSystemErrors(svgTitled(c.title)));
-    const std::string title = found.substr(found.find('\n') + 1, found.size() - found.find('\n') - 2);
+    EXPECT_EQ(testsupport::maskSystemErrors(found),
+              testsupport::maskSystemErrors(svgTitled(c.title)));
+    const std::string title =
+        found.substr(found.find('\n') + 1, found.size() - found.find('\n') - 2);
     EXPECT_NE(run.out.find(">" + title + "</text>"), std::string::npos)
         << "the title is not the visible first line";
     EXPECT_EQ(layout.entries("."), std::vector<std::string>{});
@@ -139,19 +147,27 @@ TEST(Clearview, FailsWithOneLineAndNoPicture) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {"no argument", {}, "usage: clearview TEST [ANSWER] > picture.svg, or clearview <input> "
-                          "<answer> <feedback_dir> [arguments] < team_output"},
-      {"a broken test", {"../in/broken.in", "../in/team.out"},
+      {"no argument",
+       {},
+       "usage: clearview TEST [ANSWER] > picture.svg, or clearview <input> "
+       "<answer> <feedback_dir> [arguments] < team_output"},
+      {"a broken test",
+       {"../in/broken.in", "../in/team.out"},
        "../in/broken.in: debt 1: payee 4 is not a bank (1..3)"},
-      {"a broken test alone", {"../in/broken.in"},
+      {"a broken test alone",
+       {"../in/broken.in"},
        "../in/broken.in: debt 1: payee 4 is not a bank (1..3)"},
-      {"a missing test", {"../in/none.in"},
+      {"a missing test",
+       {"../in/none.in"},
        "../in/none.in: cannot open the test: No such file or directory"},
-      {"a missing jury file", {"../in/test.in", "../in/none.ans", "../in/feedback"},
+      {"a missing jury file",
+       {"../in/test.in", "../in/none.ans", "../in/feedback"},
        "../in/none.ans: cannot open the jury's answer: No such file or directory"},
-      {"a missing feedback folder", {"../in/test.in", "../in/test.in", "../in/none"},
+      {"a missing feedback folder",
+       {"../in/test.in", "../in/test.in", "../in/none"},
        "../in/none/judgeimage.svg: cannot write: No such file or directory"},
-      {"an empty feedback folder's name", {"../in/test.in", "../in/test.in", ""},
+      {"an empty feedback folder's name",
+       {"../in/test.in", "../in/test.in", ""},
        "usage: clearview TEST [ANSWER] > picture.svg, or clearview <input> <answer> "
        "<feedback_dir> [arguments] < team_output"},
   };
@@ -183,17 +199,16 @@ TEST(Clearview, TakesATestThatIsNotThereFromBesideTheJurysAnswer) {
   layout.put("data/sample/2-other.in", kChainTest);
   layout.putDirectory("feedback");
   const std::string jury = layout.absolute("data/sample/1-example.ans");
-  const RunResult run = runProgram(kProgram, {"bankclearing/data/sample/1-example.in", jury,
-                                              layout.absolute("feedback")},
-                                   layout.absolute("feedback"), &kPassesThrough, kTimeoutSeconds);
+  const RunResult run = runProgram(
+      kProgram, {"bankclearing/data/sample/1-example.in", jury, layout.absolute("feedback")},
+      layout.absolute("feedback"), &kPassesThrough, kTimeoutSeconds);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(parsed(layout.absolute("feedback/judgeimage.svg")),
             svgTitled("Wrong answer (Bank account not cleaned!): bank 2 paid 10 too much"));
 
-  const RunResult other = runProgram(kProgram, {"bankclearing/data/sample/2-other.in", jury,
-                                                layout.absolute("feedback")},
-                                     layout.absolute("feedback"), &kPassesThrough,
-                                     kTimeoutSeconds);
+  const RunResult other = runProgram(
+      kProgram, {"bankclearing/data/sample/2-other.in", jury, layout.absolute("feedback")},
+      layout.absolute("feedback"), &kPassesThrough, kTimeoutSeconds);
   EXPECT_EQ(other.status, 2);
   EXPECT_EQ(testsupport::maskSystemErrors(other.err),
             testsupport::maskSystemErrors("clearview: bankclearing/data/sample/2-other.in: cannot "
@@ -211,9 +226,8 @@ TEST(Clearview, TheLargestPictureStaysWithinItsBound) {
   test += "0 0 0\n";
   for (const std::string& answer : {std::string("0\n"), std::string("1\n1 2 999999999\n")}) {
     Layout layout;
-    const RunResult run =
-        runProgram(kProgram, {layout.put("test.in", test), "-"}, layout.work(), &answer,
-                   kTimeoutSeconds);
+    const RunResult run = runProgram(kProgram, {layout.put("test.in", test), "-"}, layout.work(),
+                                     &answer, kTimeoutSeconds);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_LE(run.out.size(), kMaxPictureBytes);
     layout.put("picture.svg", run.out);

@@ -68,11 +68,10 @@ std::string testPathOf(const char* input, const char* answer) {
     return slash == std::string_view::npos ? 0 : slash + 1;
   };
   const std::string_view name = given.substr(nameStart(given));
-  const bool absolute = given.starts_with('/') || given.starts_with('\\') ||
-                        (given.size() > 1 && given[1] == ':');
+  const bool absolute =
+      given.starts_with('/') || given.starts_with('\\') || (given.size() > 1 && given[1] == ':');
   if (absolute || !name.ends_with(".in") || !jury.ends_with(".ans") ||
-      jury.substr(nameStart(jury)) !=
-          std::string(name.substr(0, name.size() - 3)) + ".ans" ||
+      jury.substr(nameStart(jury)) != std::string(name.substr(0, name.size() - 3)) + ".ans" ||
       ::access(input, F_OK) == 0 || errno != ENOENT) {
     return input;
   }
@@ -105,12 +104,11 @@ int main(int argc, char** argv) {
   const std::string test = visualizer ? testPathOf(argv[1], argv[2]) : argv[1];
   viewer::Scene scene;
   scene.withAnswer = argc >= 3;
-  scene.outcome =
-      !scene.withAnswer
-          ? adapters::loadTestFile(test.c_str(), accounts)
-          : adapters::judgeFiles({test.c_str(), visualizer ? argv[2] : nullptr,
-                                  fromStandardInput ? nullptr : answer},
-                                 accounts);
+  scene.outcome = !scene.withAnswer
+                      ? adapters::loadTestFile(test.c_str(), accounts)
+                      : adapters::judgeFiles({test.c_str(), visualizer ? argv[2] : nullptr,
+                                              fromStandardInput ? nullptr : answer},
+                                             accounts);
   if (scene.outcome.failed()) return fail(scene.outcome.detail);
   scene.rests = viewer::Rests(accounts.exact, scene.outcome.bankCount);
   const std::string picture = viewer::drawPicture(scene);

@@ -230,8 +230,8 @@ double drawLargest(Canvas& canvas, const Rests& rests, const Tally& tally, doubl
                     unsettled.end(), farther);
 
   const bool withAnswer = canvas.withAnswer();
-  std::string heading = withAnswer ? "The banks left farthest from settled"
-                                   : "The largest net positions";
+  std::string heading =
+      withAnswer ? "The banks left farthest from settled" : "The largest net positions";
   if (unsettled.size() > listed) {
     heading += " (" + decimal(static_cast<std::int64_t>(listed)) + " of " +
                counted(static_cast<std::int64_t>(unsettled.size()), "bank") + ")";
@@ -345,8 +345,8 @@ double drawSorted(Canvas& canvas, const Rests& rests, const Tally& tally, double
       canvas.rect(x, base - 3, width, 3, cls, tip);
       continue;
     }
-    const double height =
-        std::max(1.0, kHeight * static_cast<double>(fault) / static_cast<double>(tally.largestFault));
+    const double height = std::max(
+        1.0, kHeight * static_cast<double>(fault) / static_cast<double>(tally.largestFault));
     canvas.rect(x, base - height, width, height, cls, tip);
   }
   // Each standing's name under its run of columns, where the run is wide enough for it.
@@ -381,7 +381,8 @@ double drawMap(Canvas& canvas, const Rests& rests, const Tally& tally, double y)
 
   std::string heading = "Every bank by its number, " + decimal(columns) + " to a row";
   if (group > 1) {
-    heading += ", each cell " + decimal(group) + " banks in the colour of the one farthest "
+    heading += ", each cell " + decimal(group) +
+               " banks in the colour of the one farthest "
                "from settled";
   }
   canvas.text(kMargin, y + 16, "h", heading);
@@ -417,10 +418,9 @@ double drawMap(Canvas& canvas, const Rests& rests, const Tally& tally, double y)
         ++run;
       }
       std::string& data = paths[static_cast<std::size_t>(colour)];
-      for (const auto& [command, value] : {std::pair{'M', kLeft + col * size},
-                                           std::pair{' ', top + row * size},
-                                           std::pair{'h', run * size}, std::pair{'v', size},
-                                           std::pair{'h', -run * size}}) {
+      for (const auto& [command, value] :
+           {std::pair{'M', kLeft + col * size}, std::pair{' ', top + row * size},
+            std::pair{'h', run * size}, std::pair{'v', size}, std::pair{'h', -run * size}}) {
         data += command;
         data += decimal(value);
       }
@@ -431,8 +431,7 @@ double drawMap(Canvas& canvas, const Rests& rests, const Tally& tally, double y)
   for (int colour = 0; colour < kCellColours; ++colour) {
     const std::string& data = paths[static_cast<std::size_t>(colour)];
     if (data.empty()) continue;
-    canvas.raw("<path class=\"" + classOfColour(colour, withAnswer) + "\" d=\"" + data +
-               "\"/>\n");
+    canvas.raw("<path class=\"" + classOfColour(colour, withAnswer) + "\" d=\"" + data + "\"/>\n");
   }
   canvas.rect(static_cast<double>(kLeft), static_cast<double>(top),
               static_cast<double>(columns * size), static_cast<double>(rows * size), "f");

@@ -27,7 +27,7 @@ TEST(Standing, TheLargerRestDecidesAndEveryRestIsTallied) {
       {{1, 0, 0}, Standing::kSettled, 0},
       {{2, 7, 0}, Standing::kToPay, 7},
       {{3, 0, 5}, Standing::kToReceive, 5},
-      {{4, -10, -10}, Standing::kPaidTooMuch, 10},       // passed 10 on: paid first
+      {{4, -10, -10}, Standing::kPaidTooMuch, 10},  // passed 10 on: paid first
       {{5, -3, -4}, Standing::kReceivedTooMuch, 4},
       {{6, 2, -9}, Standing::kReceivedTooMuch, 9},
       {{7, INT64_MIN, 0}, Standing::kPaidTooMuch, std::uint64_t{1} << 63},  // no overflow
