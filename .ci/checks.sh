@@ -34,7 +34,8 @@ fi
 # The sources that are checked: every folder of the kit's code and of the tests' helpers that
 # exists in this tree.
 dirs=()
-for dir in checker generator adapters validator solution testmaker submissions testsupport tests; do
+for dir in checker generator adapters viewer validator solution testmaker submissions testsupport \
+  tests; do
   [ -d "$root/$dir" ] && dirs+=("$root/$dir")
 done
 

@@ -27,13 +27,14 @@ checker::AccountTables accounts;
   return outcome;
 }
 
-}  // namespace
+// Where the contestant's transfer list comes from.
+enum class AnswerFrom { kPath, kStandardInput, kNowhere };
 
-checker::Outcome judgeFiles(const JudgingPaths& paths) {
+checker::Outcome judgePaths(const JudgingPaths& paths, AnswerFrom from,
+                            checker::AccountTables& tables) {
   const std::string testLabel = fileLabel(paths.test);
-  const std::string juryLabel = fileLabel(paths.jury);
   const std::string answerLabel =
-      paths.answer != nullptr ? fileLabel(paths.answer) : "standard input";
+      from == AnswerFrom::kPath ? fileLabel(paths.answer) : "standard input";
 
   const InputFile test(paths.test);
   if (!test.isOpen()) {
@@ -45,7 +46,8 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
   if (test.isTerminal()) {
     return failure("%s: the test is a terminal; not read", testLabel.c_str());
   }
-  {
+  if (paths.jury != nullptr) {
+    const std::string juryLabel = fileLabel(paths.jury);
     const InputFile jury(paths.jury);
     if (!jury.isOpen()) {
       return failure("%s: cannot open the jury's answer: %s", juryLabel.c_str(),
@@ -65,9 +67,15 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
 
   checker::FdSource testSource(test.fd());
   const checker::FileLabels labels{testLabel.c_str(), answerLabel.c_str()};
-  if (paths.answer == nullptr) {
-    checker::FdSource answerSource(STDIN_FILENO);
-    return checker::judge(testSource, &answerSource, accounts, 0, labels, kStatementRules);
+  switch (from) {
+    case AnswerFrom::kNowhere:
+      return checker::judge(testSource, nullptr, tables, 0, labels, kStatementRules);
+    case AnswerFrom::kStandardInput: {
+      checker::FdSource answerSource(STDIN_FILENO);
+      return checker::judge(testSource, &answerSource, tables, 0, labels, kStatementRules);
+    }
+    case AnswerFrom::kPath:
+      break;
   }
   // The contestant's file linked to the pipe this program writes into, or to a terminal, is
   // judged unread.
@@ -79,8 +87,21 @@ checker::Outcome judgeFiles(const JudgingPaths& paths) {
     unread = checker::kAnswerIsTerminal;
   }
   checker::FdSource answerSource(answer.fd());
-  return checker::judge(testSource, unread == 0 ? &answerSource : nullptr, accounts, unread, labels,
+  return checker::judge(testSource, unread == 0 ? &answerSource : nullptr, tables, unread, labels,
                         kStatementRules);
+}
+
+}  // namespace
+
+checker::Outcome judgeFiles(const JudgingPaths& paths, checker::AccountTables& tables) {
+  return judgePaths(paths, paths.answer != nullptr ? AnswerFrom::kPath : AnswerFrom::kStandardInput,
+                    tables);
+}
+
+checker::Outcome judgeFiles(const JudgingPaths& paths) { return judgeFiles(paths, accounts); }
+
+checker::Outcome loadTestFile(const char* test, checker::AccountTables& tables) {
+  return judgePaths({test, nullptr, nullptr}, AnswerFrom::kNowhere, tables);
 }
 
 }  // namespace adapters

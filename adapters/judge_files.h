@@ -22,7 +22,8 @@ inline constexpr checker::JudgeRules kStatementRules{
 /// The files of one judging, as a judge passes them.
 struct JudgingPaths {
   const char* test;    // the debt list
-  const char* jury;    // the jury's answer: the checker needs none, but it must be there
+  const char* jury;    // the jury's answer: the checker needs none, but it must be there;
+                       // null where no judge passes one (clearview's command line)
   const char* answer;  // the contestant's transfer list; null: read it from standard input
 };
 
@@ -36,6 +37,17 @@ struct JudgingPaths {
 /// settles every account but goes on after its last transfer is kMalformedAnswer. Standard
 /// input is read whatever it is. Judged by kStatementRules. Nothing is written anywhere.
 checker::Outcome judgeFiles(const JudgingPaths& paths);
+
+/// The same, judged in `tables`, which the caller keeps: once the test is loaded they hold
+/// each bank's position where the judging ended (the table of kStatementRules' arithmetic, by
+/// the bank numbers 1..N of the outcome's bankCount), the transfers read before a fault taken
+/// off and none after it.
+checker::Outcome judgeFiles(const JudgingPaths& paths, checker::AccountTables& tables);
+
+/// Loads the test at `test` alone, as judgeFiles() loads it, into `tables`, which then hold
+/// each bank's net position. Returns a judge-side failure as judgeFiles() does; else kNoAnswer,
+/// whose bankCount is the test's.
+checker::Outcome loadTestFile(const char* test, checker::AccountTables& tables);
 
 }  // namespace adapters
 

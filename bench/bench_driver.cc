@@ -1,8 +1,17 @@
 // kit_bench: times clearjudge against a plain fscanf checker, a read(2) floor and an empty
-// program on the cases that bench_cases wrote, and prints one table per case and a summary.
+// program, and the output validator clearjudge-kattis beside clearview, on the cases that
+// bench_cases wrote and the largest test of the task's set, and prints one table per case and a
+// summary.
 //
-//   kit_bench CASES CLEARJUDGE FSCANF_CHECKER READ_FLOOR EMPTY [--rounds N] [--callgrind]
-//             [--compare OTHER_CLEARJUDGE]
+//   kit_bench CASES CLEARJUDGE FSCANF_CHECKER READ_FLOOR EMPTY KATTIS CLEARVIEW [--rounds N]
+//             [--callgrind] [--compare OTHER_CLEARJUDGE]
+//
+// clearjudge-kattis runs as a judge runs an output validator (bank.inp bank.out feedback/, the
+// answer on standard input) and must accept with exit status 42; clearview runs on the same files
+// as the output visualizer it is in the 2025-09 package, and must write a picture whose title
+// says that the answer is accepted. Both judge by the statement's rules, and so run only on the
+// cases within its limits (grid, largest-test and 200k-10m): the others hold more debts than it
+// allows.
 //
 // With --compare, another build of clearjudge (an earlier commit's, say) takes its turns with
 // the others and must accept every answer too; the summary then shows how many times as long
@@ -40,11 +49,22 @@
 
 namespace {
 
+// What a run of a program must leave for the benchmark to go on.
+enum class Leaves {
+  kNothing,        // the floor and the empty program
+  kVerdictFile,    // "Cleaning OK!" in bank.err, exit status 0 (clearjudge, the fscanf checker)
+  kAcceptance,     // exit status 42, the output validator's acceptance
+  kAcceptedImage,  // exit status 0 and feedback/judgeimage.svg titled "Accepted (...)"
+};
+
 struct Program {
   const char* name;
   std::string path;
-  bool judges;  // writes a verdict into bank.err
+  Leaves leaves;
   bool always;  // run on every case; the empty program only where starting a process counts
+  // Run as a judge runs an output validator or visualizer: the case's files as arguments, the
+  // answer on standard input and the feedback into feedback/.
+  bool asValidator = false;
 };
 
 struct Run {
@@ -61,6 +81,10 @@ struct Summary {
   double overEmpty;  // 0 where the empty program was not run
   double megabytesPerSecond;
   double peakMiB;
+  double kattisOverClearjudge;
+  double viewOverKattis;
+  double kattisPeakMiB;
+  double viewPeakMiB;
   double otherOverClearjudge = 0;          // with --compare
   double instructionsPerByte = 0;          // with --callgrind
   double baselineInstructionsPerByte = 0;  // with --callgrind, on the smaller cases
@@ -71,10 +95,17 @@ struct Case {
   const char* name;
   int rounds;      // timed rounds by default
   bool withEmpty;  // small enough that starting a process is a cost worth showing
+  // Within the statement's limits (at most 200,000 debts), so that the output validator and
+  // the visualizer, which judge by its rules, take the test; beyond them they fail, rightly.
+  bool withAdapters;
 };
 
-constexpr Case kCases[] = {
-    {"grid", 301, true}, {"1m", 21, false}, {"1m-signed", 21, false}, {"10m", 9, false}};
+constexpr Case kCases[] = {{"grid", 301, true, true},
+                           {"largest-test", 201, true, true},
+                           {"1m", 21, false, false},
+                           {"1m-signed", 21, false, false},
+                           {"10m", 9, false, false},
+                           {"200k-10m", 9, false, true}};
 // Every answer that bench_cases writes settles its test.
 const std::string kAccepted = "Cleaning OK!\r\n";
 // Above this input size the fscanf checker is too slow to count under valgrind.
@@ -114,12 +145,13 @@ long long fileSize(const std::string& path) {
   return static_cast<long long>(s.st_size);
 }
 
-// Runs `args` in `dir`, stdout going to /dev/null and stderr to `errorFile` if one is given,
-// and returns its wall time and peak resident memory; `status` receives its exit status, or 128
-// plus the signal that ended it. The peak is the child's own, as long as this process, whose
-// pages the child starts with, holds fewer than the child comes to hold.
+// Runs `args` in `dir`, stdin read from `inputFile` if one is given, stdout going to /dev/null
+// and stderr to `errorFile` if one is given, and returns its wall time and peak resident memory;
+// `status` receives its exit status, or 128 plus the signal that ended it. The peak is the
+// child's own, as long as this process, whose pages the child starts with, holds fewer than the
+// child comes to hold.
 Run spawn(const std::string& dir, const std::vector<std::string>& args, int& status,
-          const char* errorFile = nullptr) {
+          const char* errorFile = nullptr, const char* inputFile = nullptr) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -135,6 +167,11 @@ Run spawn(const std::string& dir, const std::vector<std::string>& args, int& sta
       ::dup2(err, STDERR_FILENO);
     }
     if (::chdir(dir.c_str()) != 0) _exit(126);
+    if (inputFile != nullptr) {
+      const int input = ::open(inputFile, O_RDONLY);
+      if (input < 0) _exit(126);
+      ::dup2(input, STDIN_FILENO);
+    }
     ::execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -184,33 +221,38 @@ long long countInstructions(const std::string& dir, const std::string& program) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 6) {
+  if (argc < 8) {
     std::fprintf(stderr,
-                 "usage: kit_bench CASES CLEARJUDGE FSCANF_CHECKER READ_FLOOR EMPTY "
-                 "[--rounds N] [--callgrind] [--compare OTHER_CLEARJUDGE]\n");
+                 "usage: kit_bench CASES CLEARJUDGE FSCANF_CHECKER READ_FLOOR EMPTY KATTIS "
+                 "CLEARVIEW [--rounds N] [--callgrind] [--compare OTHER_CLEARJUDGE]\n");
     return 2;
   }
   // The programs run in the cases' folders, so every path is made absolute first.
   const std::string casesDir = absolute(argv[1]);
-  // clearjudge first, then the fscanf checker, the floor and the empty program, in this order;
-  // the other clearjudge, when there is one, last.
-  std::vector<Program> programs = {{"clearjudge", absolute(argv[2]), true, true},
-                                   {"fscanf", absolute(argv[3]), true, true},
-                                   {"read floor", absolute(argv[4]), false, true},
-                                   {"empty", absolute(argv[5]), false, false}};
+  // clearjudge first, then the fscanf checker, the floor, the empty program, clearjudge-kattis
+  // and clearview, in this order; the other clearjudge, when there is one, last.
+  std::vector<Program> programs = {
+      {"clearjudge", absolute(argv[2]), Leaves::kVerdictFile, true},
+      {"fscanf", absolute(argv[3]), Leaves::kVerdictFile, true},
+      {"read floor", absolute(argv[4]), Leaves::kNothing, true},
+      {"empty", absolute(argv[5]), Leaves::kNothing, false},
+      {"kattis", absolute(argv[6]), Leaves::kAcceptance, true, true},
+      {"clearview", absolute(argv[7]), Leaves::kAcceptedImage, true, true}};
   constexpr std::size_t kFscanf = 1;
   constexpr std::size_t kFloor = 2;
   constexpr std::size_t kEmpty = 3;
-  constexpr std::size_t kOther = 4;
+  constexpr std::size_t kKattis = 4;
+  constexpr std::size_t kView = 5;
+  constexpr std::size_t kOther = 6;
   int roundsWanted = 0;
   bool callgrind = false;
-  for (int i = 6; i < argc; ++i) {
+  for (int i = 8; i < argc; ++i) {
     if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
       roundsWanted = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--callgrind") == 0) {
       callgrind = true;
     } else if (std::strcmp(argv[i], "--compare") == 0 && i + 1 < argc) {
-      programs.push_back({"other", absolute(argv[++i]), true, true});
+      programs.push_back({"other", absolute(argv[++i]), Leaves::kVerdictFile, true});
     } else {
       std::fprintf(stderr, "kit_bench: unknown argument %s\n", argv[i]);
       return 2;
@@ -226,12 +268,18 @@ int main(int argc, char** argv) {
   for (const Case& c : kCases) {
     const std::string dir = casesDir + "/" + c.name;
     const std::string verdictFile = dir + "/bank.err";
+    const std::string feedback = dir + "/feedback";
+    const std::string image = feedback + "/judgeimage.svg";
+    if (::mkdir(feedback.c_str(), 0777) != 0 && errno != EEXIST) die("cannot create", feedback);
     const long long testBytes = fileSize(dir + "/bank.inp");
     const long long answerBytes = fileSize(dir + "/bank.out");
     const double bytes = static_cast<double>(testBytes + answerBytes);
     const std::size_t count = programs.size();
     const int rounds = roundsWanted > 0 ? roundsWanted : c.rounds;
-    const auto runs = [&](std::size_t p) { return programs[p].always || c.withEmpty; };
+    const auto runs = [&](std::size_t p) {
+      if (programs[p].asValidator) return c.withAdapters;
+      return programs[p].always || c.withEmpty;
+    };
 
     std::vector<std::vector<double>> times(count);
     std::vector<long> peak(count, 0);
@@ -250,16 +298,33 @@ int main(int argc, char** argv) {
       for (const std::size_t p : order) {
         if (!runs(p)) continue;
         const Program& program = programs[p];
-        if (program.judges) ::unlink(verdictFile.c_str());
+        if (program.leaves == Leaves::kVerdictFile) ::unlink(verdictFile.c_str());
+        // Each validator or visualizer run finds an empty feedback folder, as a judge gives it.
+        if (program.asValidator) {
+          for (const char* name : {"judgemessage.txt", "teammessage.txt", "judgeimage.svg"}) {
+            ::unlink((feedback + "/" + name).c_str());
+          }
+        }
         int status = 0;
-        const Run run = spawn(dir, {program.path}, status);
-        if (status != 0) {
+        const Run run =
+            program.asValidator
+                ? spawn(dir, {program.path, "bank.inp", "bank.out", "feedback/"}, status, nullptr,
+                        "bank.out")
+                : spawn(dir, {program.path}, status);
+        const int accepted = program.leaves == Leaves::kAcceptance ? 42 : 0;
+        if (status != accepted) {
           std::fprintf(stderr, "kit_bench: %s: %s ended with status %d\n", c.name, program.name,
                        status);
           return 1;
         }
+        if (program.leaves == Leaves::kAcceptedImage &&
+            readFile(image).find("<title>Accepted (") == std::string::npos) {
+          std::fprintf(stderr, "kit_bench: %s: %s drew no accepted answer in %s\n", c.name,
+                       program.name, image.c_str());
+          return 1;
+        }
         // Both checkers must accept the answer, which bench_cases made to settle the test.
-        if (program.judges) {
+        if (program.leaves == Leaves::kVerdictFile) {
           if (const std::string verdict = readFile(verdictFile); verdict != kAccepted) {
             std::fprintf(stderr, "kit_bench: %s: %s wrote \"%s\" instead of \"%s\"\n", c.name,
                          program.name, verdictText(verdict).c_str(),
@@ -283,7 +348,8 @@ int main(int argc, char** argv) {
       std::printf("  %-12s %8.3f ms %10.0f %6.2f MiB\n", programs[p].name, medians[p] * 1e3,
                   bytes / medians[p] / 1e6, static_cast<double>(peak[p]) / 1024.0);
     }
-    std::printf("  %s accept the answer\n", comparing ? "all three checkers" : "both checkers");
+    const int judges = (comparing ? 3 : 2) + (c.withAdapters ? 2 : 0);
+    std::printf("  all %d judges accept the answer\n", judges);
 
     Summary summary{c.name,
                     bytes,
@@ -291,7 +357,11 @@ int main(int argc, char** argv) {
                     medians[0] / medians[kFloor],
                     c.withEmpty ? medians[0] / medians[kEmpty] : 0.0,
                     bytes / medians[0] / 1e6,
-                    static_cast<double>(peak[0]) / 1024.0};
+                    static_cast<double>(peak[0]) / 1024.0,
+                    c.withAdapters ? medians[kKattis] / medians[0] : 0.0,
+                    c.withAdapters ? medians[kView] / medians[kKattis] : 0.0,
+                    static_cast<double>(peak[kKattis]) / 1024.0,
+                    static_cast<double>(peak[kView]) / 1024.0};
     if (comparing) summary.otherOverClearjudge = medians[kOther] / medians[0];
     if (callgrind) {
       summary.instructionsPerByte =
@@ -337,6 +407,16 @@ int main(int argc, char** argv) {
       std::printf(" |");
     }
     std::printf("\n");
+  }
+
+  // The output validator beside clearjudge, and clearview beside the output validator.
+  std::printf("\nthe output validator and the visualizer on the same files:\n\n");
+  std::printf("| case | kattis / clearjudge | clearview / kattis | kattis peak RSS "
+              "| clearview peak RSS |\n|---|---:|---:|---:|---:|\n");
+  for (const Summary& s : summaries) {
+    if (s.kattisOverClearjudge == 0) continue;  // beyond the statement's limits
+    std::printf("| %s | %.2f | %.2f | %.2f MiB | %.2f MiB |\n", s.name, s.kattisOverClearjudge,
+                s.viewOverKattis, s.kattisPeakMiB, s.viewPeakMiB);
   }
   return 0;
 }

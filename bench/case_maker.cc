@@ -9,7 +9,10 @@
 //   1m/    30000 banks with 1,000,000 random debts (amounts 1..10^6), settled by 1,000,000
 //          transfers;
 //   1m-signed/  the same test and answer, with a '+' written before every amount of the answer;
-//   10m/   the same test, settled by 10,000,000 transfers (about 190 MB together).
+//   10m/   the same test, settled by 10,000,000 transfers (about 190 MB together);
+//   200k-10m/  30000 banks with 200,000 random debts, within the task statement's limits (so
+//          that the output validator and the visualizer take it), settled by 10,000,000
+//          transfers: an answer of some 170 MB to a test of the statement's largest size.
 // An answer settles its test directly: every net debtor pays net creditors, each payment cut
 // into pieces of random size, and the pieces of all payments interleaved, so that consecutive
 // transfers touch accounts all over the table.
@@ -30,6 +33,7 @@ namespace {
 
 constexpr std::int32_t kBankCount = 30000;
 constexpr std::int32_t kDebtCount = 1'000'000;
+constexpr std::int32_t kStatementDebtCount = 200'000;  // the most debts the statement allows
 constexpr std::int32_t kMaxDebtAmount = 1'000'000;
 constexpr std::int32_t kGridSide = 50;
 constexpr std::int32_t kGridBanks = kGridSide * kGridSide;
@@ -183,10 +187,10 @@ void writeAnswer(const std::string& path, std::int32_t bankCount, const std::vec
   }
 }
 
-std::vector<Debt> randomDebts(Random& random) {
+std::vector<Debt> randomDebts(Random& random, std::int32_t count) {
   std::vector<Debt> debts;
-  debts.reserve(kDebtCount);
-  for (std::int32_t i = 0; i < kDebtCount; ++i) {
+  debts.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
     const auto payer = static_cast<std::int32_t>(random.between(1, kBankCount));
     auto payee = static_cast<std::int32_t>(random.between(1, kBankCount - 1));
     if (payee >= payer) ++payee;  // nobody owes itself
@@ -268,7 +272,7 @@ int main(int argc, char** argv) {
   writeTest(grid + "/bank.inp", kGridBanks, gridTest);
   writeAnswer(grid + "/bank.out", kGridBanks, gridTest, kGridTransfers, random);
 
-  const std::vector<Debt> debts = randomDebts(random);
+  const std::vector<Debt> debts = randomDebts(random, kDebtCount);
   for (const auto& [name, transfers] : {std::pair{"1m", 1'000'000}, std::pair{"10m", 10'000'000}}) {
     const std::string folder = makeFolder(dir, name);
     writeTest(folder + "/bank.inp", kBankCount, debts);
@@ -277,5 +281,11 @@ int main(int argc, char** argv) {
   const std::string signedFolder = makeFolder(dir, "1m-signed");
   writeTest(signedFolder + "/bank.inp", kBankCount, debts);
   writeSigned(dir + "/1m/bank.out", signedFolder + "/bank.out");
+
+  // Drawn after the other cases, which so keep their bytes.
+  const std::vector<Debt> statementDebts = randomDebts(random, kStatementDebtCount);
+  const std::string statementFolder = makeFolder(dir, "200k-10m");
+  writeTest(statementFolder + "/bank.inp", kBankCount, statementDebts);
+  writeAnswer(statementFolder + "/bank.out", kBankCount, statementDebts, 10'000'000, random);
   return 0;
 }

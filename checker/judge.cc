@@ -530,6 +530,7 @@ Outcome judgeBy(ByteSource& test, ByteSource* answer, typename Ledger<kArithmeti
     return outcome;
   }
   netAccounts(accounts, bankCount);
+  outcome.bankCount = bankCount;
 
   if (answer == nullptr && answerError == kAnswerIsOwnStream) {
     decide(outcome, Finding::kOwnStreamAnswer, reasons::ownStreamAnswer());

@@ -44,6 +44,9 @@ struct Outcome {
 
   Finding finding = Finding::kJudgeFailure;
   char detail[kDetailCapacity] = {};
+  /// The test's bank count N as read (below 1: no bank) once the test is loaded; 0 after a
+  /// judge-side failure.
+  std::int32_t bankCount = 0;
 
   bool failed() const { return finding == Finding::kJudgeFailure; }
   /// The verdict of an outcome that is not a failure.

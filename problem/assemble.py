@@ -392,6 +392,8 @@ def main():
     parser.add_argument("--testvalidate", required=True)
     parser.add_argument("--input-validator", required=True)
     parser.add_argument("--output-validator", required=True, nargs="+")
+    parser.add_argument("--output-visualizer", nargs="+", default=[],
+                        help="the 2025-09 package's output visualizer")
     parser.add_argument("--accepted", required=True)
     parser.add_argument("--also-accepted", nargs="*", default=[])
     parser.add_argument("--wrong-answer", required=True, nargs="+")
@@ -429,7 +431,8 @@ def main():
         members = subtask_tests(args.testvalidate, subtasks, tests)
         build_problem_package(package, args, tests)
         write_zip(package, archive, epoch)
-        package_2025_09.build_package(package, package_2025_09_root, TIME_LIMIT)
+        package_2025_09.build_package(package, package_2025_09_root, TIME_LIMIT,
+                                      args.output_visualizer)
         write_zip(package_2025_09_root, archive_2025_09, epoch)
         build_cms_task(cms, args, tests, subtasks, members, scratch, epoch)
         build_dmoj_problems(dmoj, dmoj_broken, args, tests, subtasks, members)

@@ -13,14 +13,18 @@ need first. Each program then runs in a fresh temporary folder. The checks:
 
   compile       every program of the package compiles with -O2 -std=gnu++20 (the output
                 validator also with -std=gnu++23, as problemtools compiles it), the
-                validators of the 2025-09 package with -std=gnu++23, as BAPCtools compiles
-                them, the CMS task's reference solution with the command of CMS's
-                "C++20 / g++", and the DMOJ folder's checker with -O2 -std=c++20, as DMOJ's
-                judge compiles it
+                validators and the output visualizer of the 2025-09 package with
+                -std=gnu++23, as BAPCtools compiles them, the CMS task's reference solution
+                with the command of CMS's "C++20 / g++", and the DMOJ folder's checker with
+                -O2 -std=c++20, as DMOJ's judge compiles it
   tree          the package's layout, problem.yaml, its statement in the standard-stream
                 form, and the zip holding the same files, each with the build's time stamp
   tree-2025-09  the 2025-09 package's layout and problem.yaml, its files those of the legacy
                 package, and its zip holding the same files, each with the build's time stamp
+  visualizer    the 2025-09 package's output visualizer, called as the format calls it on
+                every test with the jury's answer, an answer that pays nothing and one cut
+                short: judgeimage.svg, well-formed XML of at most 200 KB with the verdict in its
+                title that the output validator gives, and no other file
   inputs        the input validator accepts every test, and every secret test with
                 --subtask K for each subtask K whose group holds it and no other; each
                 subtask of problem/subtasks.txt held to the validator at its edges
@@ -108,6 +112,7 @@ def programs_2025_09(package):
     found = [("2025-09-input-validator-" + f, os.path.join(package, "input_validators", f))
              for f in listing(os.path.join(package, "input_validators"))]
     found.append(("2025-09-output-validator", os.path.join(package, "output_validator")))
+    found.append(("2025-09-output-visualizer", os.path.join(package, "output_visualizer")))
     return found
 
 
@@ -237,8 +242,8 @@ def check_zip(package):
 
 def check_tree_2025_09(args, package):
     newer = package_2025_09(package)
-    check(listing(newer) == ["data", "input_validators", "output_validator", "problem.yaml",
-                              "statement", "submissions"],
+    check(listing(newer) == ["data", "input_validators", "output_validator", "output_visualizer",
+                              "problem.yaml", "statement", "submissions"],
           "2025-09: unexpected top level: %s" % listing(newer))
     configuration = os.path.join(newer, "problem.yaml")
     fields, legacy = yaml_fields(configuration), yaml_fields(os.path.join(package, "problem.yaml"))
@@ -248,16 +253,18 @@ def check_tree_2025_09(args, package):
     check(fields.get("limits.time_limit") and
           float(fields["limits.time_limit"]) == float(read(os.path.join(package, ".timelimit"))),
           "2025-09: limits.time_limit is not the legacy .timelimit")
-    for key in ("uuid", "name", "license", "rights_owner", "limits.memory", "limits.output"):
+    for key in ("uuid", "name", "license", "rights_owner", "limits.memory", "limits.output",
+                "limits.code"):
         check(fields.get(key) and fields.get(key) == legacy.get(key),
               "2025-09: %s is not the legacy package's" % key)
     comment = read(configuration).decode("utf-8").splitlines()[0]
     check(comment.startswith("#") and "2025-09" in comment and "legacy" not in comment,
           "2025-09: the first comment does not name the version: %s" % comment)
-    validator = os.path.join(newer, "output_validator")
-    check(all(os.path.isfile(os.path.join(validator, f)) for f in listing(validator))
-          and [f for f in listing(validator) if f.endswith(".cc")],
-          "2025-09: output_validator/ does not hold one program's sources")
+    for program in ("output_validator", "output_visualizer"):
+        folder = os.path.join(newer, program)
+        check(all(os.path.isfile(os.path.join(folder, f)) for f in listing(folder))
+              and [f for f in listing(folder) if f.endswith(".cc")],
+              "2025-09: %s/ does not hold one program's sources" % program)
     for old, new in (("data", "data"), ("input_validators", "input_validators"),
                      ("output_validators/clearjudge", "output_validator"),
                      ("problem_statement", "statement"), ("submissions", "submissions")):
@@ -633,6 +640,45 @@ def check_dmoj_broken(args, checker, limits):
               "broken folder, %s: %s" % (name, config))
 
 
+MAX_PICTURE_BYTES = 200 * 1000
+
+
+def check_visualizer(args, package):
+    import xml.etree.ElementTree as ElementTree
+
+    visualizer = binary(args.work, "2025-09-output-visualizer")
+    validator = binary(args.work, "2025-09-output-validator")
+    svg = "{http://www.w3.org/2000/svg}"
+    with tempfile.TemporaryDirectory() as scratch:
+        for group, name, infile, ansfile in tests(package_2025_09(package)):
+            jury = read(ansfile)
+            answers = {"the jury's answer": jury, "nothing paid": b"0\n",
+                       "cut short": jury[:len(jury) // 2]}
+            for what, answer in answers.items():
+                case = "%s/%s, %s" % (group, name, what)
+                output = os.path.join(scratch, "team.out")
+                with open(output, "wb") as out:
+                    out.write(answer)
+                verdict = validate_output(validator, infile, ansfile, output)
+                with tempfile.TemporaryDirectory() as feedback:
+                    run([visualizer, infile, ansfile, feedback + "/"] + EXTRA_VALIDATOR_ARGS,
+                        output, cwd=feedback)
+                    if not check(listing(feedback) == ["judgeimage.svg"],
+                                 "%s: the visualizer wrote %s" % (case, listing(feedback))):
+                        continue
+                    picture = read(os.path.join(feedback, "judgeimage.svg"))
+                check(len(picture) <= MAX_PICTURE_BYTES,
+                      "%s: a picture of %d bytes" % (case, len(picture)))
+                try:
+                    title = ElementTree.fromstring(picture).findtext(svg + "title") or ""
+                except ElementTree.ParseError as error:
+                    check(False, "%s: the picture is not well-formed XML: %s" % (case, error))
+                    continue
+                expected = {ACCEPTED: "Accepted (", REJECTED: "Wrong answer ("}.get(verdict)
+                check(expected is not None and title.startswith(expected),
+                      "%s: validator exit %d, the picture's title '%s'" % (case, verdict, title))
+
+
 def check_reproducible(args, package):
     packages = os.path.dirname(package)
     for name in (PACKAGE, PACKAGE + ".zip", PACKAGE_2025_09, PACKAGE_2025_09 + ".zip",
@@ -653,7 +699,8 @@ def check_reproducible(args, package):
 
 CHECKS = {"compile": compile_all, "tree": check_tree, "tree-2025-09": check_tree_2025_09,
           "inputs": check_inputs, "answers": check_answers, "submissions": check_submissions,
-          "cms": check_cms, "reproducible": check_reproducible, "dmoj": check_dmoj}
+          "cms": check_cms, "reproducible": check_reproducible, "dmoj": check_dmoj,
+          "visualizer": check_visualizer}
 
 
 def main():

@@ -10,11 +10,16 @@ and submissions, some under other names; what differs is how the configuration i
   output_validators/clearjudge/    output_validator/
   data/, input_validators/,        the same
   submissions/
+  none                             output_visualizer/: the format's legacy version has none
 
 What the format's tools expect of it: BAPCtools' main branch, the tool of this version, refuses
 a legacy package; it warns that a .timelimit file is deprecated, and as it exits with 1 on any
 warning, the package must not hold one; and it takes one output validator, in
 output_validator/. problemtools does not take this version yet, so the legacy package stays.
+An output visualizer, in output_visualizer/, is called as the output validator is
+(`visualizer input answer feedback_dir [args] < team_output`) and writes judgeimage.svg into
+the feedback folder; BAPCtools runs it with `bt run --visualizer`, and its failure is no judge
+error.
 """
 
 import os
@@ -41,8 +46,9 @@ def fail(message):
     sys.exit("assemble.py: " + message)
 
 
-def build_package(legacy, root, time_limit):
-    """Writes into root the 2025-09 form of the legacy package in the folder legacy."""
+def build_package(legacy, root, time_limit, output_visualizer=()):
+    """Writes into root the 2025-09 form of the legacy package in the folder legacy, with the
+    source files output_visualizer, if any, as its output visualizer."""
     entries = set(os.listdir(legacy))
     unplaced = sorted(entries - set(LAYOUT) - CONFIGURATION)
     if unplaced:
@@ -61,3 +67,8 @@ def build_package(legacy, root, time_limit):
         if old == "output_validators":
             source = os.path.join(source, validators[0])
         shutil.copytree(source, os.path.join(root, new))
+    if output_visualizer:
+        folder = os.path.join(root, "output_visualizer")
+        os.makedirs(folder)
+        for source in output_visualizer:
+            shutil.copyfile(source, os.path.join(folder, os.path.basename(source)))

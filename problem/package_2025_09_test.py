@@ -24,15 +24,21 @@ LEGACY = {
 }
 
 
-def build(files):
-    """Builds the 2025-09 package from a legacy package of the given files; returns its files."""
+def build(files, visualizer=None):
+    """Builds the 2025-09 package from a legacy package of the given files, and the visualizer's
+    source text if one is given; returns its files."""
     with tempfile.TemporaryDirectory() as folder:
         legacy, newer = os.path.join(folder, "legacy"), os.path.join(folder, "newer")
         for name, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(legacy, name)), exist_ok=True)
             with open(os.path.join(legacy, name), "w", encoding="utf-8") as out:
                 out.write(text)
-        package_2025_09.build_package(legacy, newer, "2.5")
+        sources = []
+        if visualizer is not None:
+            sources.append(os.path.join(folder, "view.cc"))
+            with open(sources[0], "w", encoding="utf-8") as out:
+                out.write(visualizer)
+        package_2025_09.build_package(legacy, newer, "2.5", sources)
         return sorted(os.path.relpath(os.path.join(d, f), newer)
                       for d, _, names in os.walk(newer) for f in names)
 
@@ -43,6 +49,11 @@ class Assembly(unittest.TestCase):
             "data/sample/1.ans", "data/sample/1.in", "input_validators/validate.cc",
             "output_validator/judge.cc", "problem.yaml", "statement/problem.en.tex",
             "submissions/accepted/solve.cc"])
+
+    def test_the_visualizer_has_a_folder_of_its_own(self):
+        files = build(LEGACY, visualizer="int main() {}\n")
+        self.assertIn("output_visualizer/view.cc", files)
+        self.assertEqual(len(files), len(build(LEGACY)) + 1)
 
     def test_what_has_no_place_fails(self):
         cases = [

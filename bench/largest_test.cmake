@@ -1,0 +1,22 @@
+# Copies the test of the set with the most bytes, and its reference answer, from the test maker's
+# secret/ folder TESTS into the benchmark's case folder CASE as bank.inp and bank.out.
+#   cmake -DTESTS=DIR -DCASE=DIR -P largest_test.cmake
+file(GLOB tests ${TESTS}/secret/*.in)
+set(largest "")
+set(largest_size -1)
+foreach(test IN LISTS tests)
+  file(SIZE ${test} size)
+  if(size GREATER largest_size)
+    set(largest ${test})
+    set(largest_size ${size})
+  endif()
+endforeach()
+if(NOT largest)
+  message(FATAL_ERROR "no test in ${TESTS}/secret")
+endif()
+string(REGEX REPLACE "\\.in$" ".ans" answer ${largest})
+file(MAKE_DIRECTORY ${CASE})
+file(COPY_FILE ${largest} ${CASE}/bank.inp)
+file(COPY_FILE ${answer} ${CASE}/bank.out)
+cmake_path(GET largest FILENAME name)
+file(WRITE ${CASE}/from.txt "${name}\n")
