@@ -191,14 +191,14 @@ TEST_P(CreatedFilesTest, AFileSizeLimitIsAWriteErrorWithTheSystemsReason) {
   EXPECT_EQ(readFile(at_ + c.files.front()), "");
 }
 
-// Each file of the program in turn a named pipe that no one reads, as a contestant's program
-// may leave where it can write: the program fails at once, naming it, and leaves it there.
-TEST_P(CreatedFilesTest, ANamedPipeWithNoReaderFailsAtOnce) {
+// The files whose paths the judge gives, each in turn a named pipe that no one reads, as a
+// contestant's program may leave where it can write: the program fails at once, naming it, and
+// leaves it there. (The verdict file's name is the contestant's: whatever stands there is
+// removed, planted_test.cc.)
+class JudgesFilesTest : public CreatedFilesTest {};
+
+TEST_P(JudgesFilesTest, ANamedPipeWithNoReaderFailsAtOnce) {
   const Creator& c = GetParam();
-  if (c.cannotOpen.empty()) {
-    GTEST_SKIP() << "the verdict file's name is the contestant's: whatever stands there is "
-                    "removed (planted_test.cc)";
-  }
   for (const std::string& file : c.files) {
     SCOPED_TRACE(file);
     for (const std::string& other : c.files) std::filesystem::remove(at_ + other);
@@ -212,10 +212,20 @@ TEST_P(CreatedFilesTest, ANamedPipeWithNoReaderFailsAtOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, CreatedFilesTest, testing::ValuesIn(kCreators),
-                         [](const testing::TestParamInfo<Creator>& row) {
-                           return std::string(row.param.name);
-                         });
+std::string nameOf(const testing::TestParamInfo<Creator>& row) { return row.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Programs, CreatedFilesTest, testing::ValuesIn(kCreators), nameOf);
+
+// The creators that open a path the judge gives them.
+std::vector<Creator> judgesFiles() {
+  std::vector<Creator> creators;
+  for (const Creator& c : kCreators) {
+    if (!c.cannotOpen.empty()) creators.push_back(c);
+  }
+  return creators;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, JudgesFilesTest, testing::ValuesIn(judgesFiles()), nameOf);
 
 // The judge's paths are followed: a result file that is the judge's own pipe, given as
 // /dev/stdout, is written there.
