@@ -90,14 +90,16 @@ TEST(CommonOptions, EveryProgramAnswersHelpAndVersionAndTouchesNoFile) {
   }
 }
 
-// The adapters' help, the text that an organiser setting up a judge reads, compared whole with
-// its expected copy in tests/help/: a change to it is made in both places, and so seen.
+// The help of the adapters and of the visualizer, the text that an organiser setting up a judge
+// reads, compared whole with its expected copy in tests/help/: a change to it is made in both
+// places, and so seen.
 TEST(CommonOptions, TheAdaptersHelpIsTheExpectedText) {
   std::vector<std::string> adapters;
   for (const std::string& program : programs()) {
-    if (nameOf(program).starts_with("clearjudge-")) adapters.push_back(program);
+    const std::string name = nameOf(program);
+    if (name.starts_with("clearjudge-") || name == "clearview") adapters.push_back(program);
   }
-  ASSERT_EQ(adapters.size(), 4u);
+  ASSERT_EQ(adapters.size(), 5u);
   for (const std::string& program : adapters) {
     const std::string name = nameOf(program);
     SCOPED_TRACE(name);
