@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "testsupport/files.h"
+#include "testsupport/program_under_test.h"
 #include "testsupport/scoped_temp_dir.h"
 
 namespace testsupport {
@@ -281,5 +282,10 @@ RunResult runTraced(const std::string& /*program*/, const std::string& /*workDir
 }
 
 #endif  // __x86_64__
+
+std::string tracedRunSkipReason() {
+  if (underLauncher()) return "the tracer follows the launcher's calls, not the program's";
+  return tracingDeniedReason();
+}
 
 }  // namespace testsupport

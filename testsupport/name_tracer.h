@@ -38,6 +38,11 @@ using NameCallAction = std::function<void(NameCall call, int index)>;
 /// does not (ptrace denied, or a processor whose system calls the tracer does not decode).
 std::string tracingDeniedReason();
 
+/// Returns an empty string when a test that runs a program under the tracer can run here, else
+/// the reason it skips: the program runs under a launcher (whose calls the tracer would follow
+/// instead of the program's), or tracingDeniedReason() is not empty.
+std::string tracedRunSkipReason();
+
 /// Runs the executable `program` (no arguments, stdin /dev/null) in `workDir` under the tracer
 /// and calls `act` at each return of one of its calls on `name`, the name as the program
 /// passes it. Returns what the program left, as runProgram does, once it has ended. Throws

@@ -101,11 +101,8 @@ class RaceTest : public testing::TestWithParam<RaceCase> {};
 
 TEST_P(RaceTest, NothingOutsideChanges) {
   const RaceCase& c = GetParam();
-  if (testsupport::underLauncher()) {
-    GTEST_SKIP() << "the tracer follows the launcher's calls, not the program's";
-  }
-  if (const std::string denied = testsupport::tracingDeniedReason(); !denied.empty()) {
-    GTEST_SKIP() << denied;
+  if (const std::string skip = testsupport::tracedRunSkipReason(); !skip.empty()) {
+    GTEST_SKIP() << skip;
   }
   testsupport::ScopedTempDir dir;
   testsupport::ScopedTempDir outside;
