@@ -115,19 +115,19 @@ struct AccountTables {
 };
 
 /// Reads the bank count N and the debts up to the terminator (a debt whose payer is 0) into
-/// `accounts`, as gross sums, by clearjudge's arithmetic, and stores N in `bankCount`. Returns false, with a judge-side
-/// failure in `outcome`, when the count is missing or above kMaxBank, a debt is cut short or
-/// names a bank outside 1..N, or the file cannot be read. The terminator's payee and amount
-/// are read when they are there, but never used, and may be missing; nothing after them is
-/// read.
+/// `accounts`, as gross sums, by clearjudge's arithmetic, and stores N in `bankCount`. Returns
+/// false, with a judge-side failure in `outcome`, when the count is missing or above kMaxBank,
+/// a debt is cut short or names a bank outside 1..N, or the file cannot be read. The
+/// terminator's payee and amount are read when they are there, but never used, and may be
+/// missing; nothing after them is read.
 bool loadDebts(NumberReader& test, AccountTable& accounts, std::int32_t& bankCount,
                Outcome& outcome, const FileLabels& labels = {});
 
 /// Reads the transfer count M and takes each of the M transfers off the net positions, by
-/// clearjudge's arithmetic: the amount from the payer's debit and from the payee's credit. Returns true once all M
-/// have been applied; false as soon as the judging is decided otherwise, with `outcome` telling
-/// how: kInvalidBank, kMalformedAnswer, or a judge-side failure when the file cannot be read.
-/// Nothing after the M-th transfer is read.
+/// clearjudge's arithmetic: the amount from the payer's debit and from the payee's credit.
+/// Returns true once all M have been applied; false as soon as the judging is decided
+/// otherwise, with `outcome` telling how: kInvalidBank, kMalformedAnswer, or a judge-side
+/// failure when the file cannot be read. Nothing after the M-th transfer is read.
 bool applyTransfers(NumberReader& answer, AccountTable& accounts, std::int32_t bankCount,
                     Outcome& outcome, const FileLabels& labels = {});
 

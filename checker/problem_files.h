@@ -57,8 +57,9 @@ class VerdictRace {
 /// Opens the verdict file `name` for writing and reading back: a new, empty file of this run's
 /// own, with the mode platform::kFileMode less the umask. An absent name is created with
 /// O_CREAT | O_EXCL; anything else but a directory (a plain file, a symbolic or hard link, a
-/// pipe, a socket, a device) is removed, never followed, and the file created afresh. A name that keeps changing is tried again a few times. Returns the
-/// descriptor, or -1 with a one-line message in `why` that starts with `name`:
+/// pipe, a socket, a device) is removed, never followed, and the file created afresh. A name
+/// that keeps changing is tried again a few times. Returns the descriptor, or -1 with a
+/// one-line message in `why` that starts with `name`:
 ///   "NAME: is a directory; not removed to make way for the verdict",
 ///   "NAME: is a plain file, which cannot be removed: <strerror>" (and likewise "a symbolic
 ///     link", "a file with other hard links", "a named pipe", "a socket", "a device"),
