@@ -207,9 +207,7 @@ TEST_P(ClosedDescriptorsTest, NoFileTakesTheirPlace) {
     testsupport::writeFile(dir.path() + "/bank.out", kPays10);
     testsupport::writeFile(dir.path() + "/bank.ans", kPays10);
   }
-  const auto before = std::filesystem::directory_iterator(dir.path());
-  std::vector<std::string> namesBefore;
-  for (const auto& entry : before) namesBefore.push_back(entry.path().filename().string());
+  std::vector<std::string> namesBefore = testsupport::namesIn(dir.path());
 
   const testsupport::RunResult result = runWithClosed(c, dir.path(), starter);
 
@@ -220,14 +218,9 @@ TEST_P(ClosedDescriptorsTest, NoFileTakesTheirPlace) {
   } else {
     EXPECT_EQ(result.err.substr(0, c.errStart.size()), c.errStart);
   }
-  std::vector<std::string> namesAfter;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    namesAfter.push_back(entry.path().filename().string());
-  }
   if (c.writtenName != nullptr) namesBefore.push_back(c.writtenName);
   std::sort(namesBefore.begin(), namesBefore.end());
-  std::sort(namesAfter.begin(), namesAfter.end());
-  EXPECT_EQ(namesAfter, namesBefore) << "the run leaves its one file, and no other";
+  EXPECT_EQ(testsupport::namesIn(dir.path()), namesBefore) << "the run leaves its one file, and no other";
   if (c.writtenName != nullptr) {
     const std::string written = testsupport::readFile(dir.path() + "/" + c.writtenName);
     if (c.writtenWhole) {
