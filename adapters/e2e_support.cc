@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 
 #include "testsupport/files.h"
@@ -146,13 +145,7 @@ std::string Layout::putDirectory(const std::string& name) const {
 }
 
 std::vector<std::string> Layout::entries(const std::string& path) const {
-  const std::filesystem::path dir = path.starts_with('/') ? path : work() + "/" + path;
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return testsupport::namesIn(path.starts_with('/') ? path : work() + "/" + path);
 }
 
 bool isOneLine(const std::string& text) {
