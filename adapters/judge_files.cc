@@ -10,6 +10,7 @@
 #include "byte_source.h"
 #include "file_io.h"
 #include "message.h"
+#include "problem_files.h"
 
 namespace adapters {
 
@@ -80,12 +81,7 @@ checker::Outcome judgePaths(const JudgingPaths& paths, AnswerFrom from,
   // The contestant's file linked to the pipe this program writes into, or to a terminal, is
   // judged unread.
   const InputFile answer(paths.answer);
-  int unread = answer.error();
-  if (answer.isOwnOutputStream()) {
-    unread = checker::kAnswerIsOwnStream;
-  } else if (answer.isTerminal()) {
-    unread = checker::kAnswerIsTerminal;
-  }
+  const int unread = checker::answerErrorOf(answer.fd(), answer.error());
   checker::FdSource answerSource(answer.fd());
   return checker::judge(testSource, unread == 0 ? &answerSource : nullptr, tables, unread, labels,
                         kStatementRules);

@@ -63,12 +63,7 @@ int main(int argc, char** argv) {
     return fail("bank.inp: is this program's own output stream; not read");
   }
   if (platform::isTerminal(testFd)) return fail("bank.inp: is a terminal; not read");
-  int unreadAnswer = answerFd < 0 ? answerError : 0;
-  if (answerFd >= 0 && checker::isOwnOutputStream(answerFd)) {
-    unreadAnswer = checker::kAnswerIsOwnStream;
-  } else if (answerFd >= 0 && platform::isTerminal(answerFd)) {
-    unreadAnswer = checker::kAnswerIsTerminal;
-  }
+  const int unreadAnswer = checker::answerErrorOf(answerFd, answerError);
 
   checker::FdSource test(testFd);
   checker::FdSource answer(answerFd);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "judge.h"
 #include "platform.h"
 #include "write_all.h"
 
@@ -167,6 +168,13 @@ bool isOwnOutputStream(int fd) {
   }
   return false;
 #endif
+}
+
+int answerErrorOf(int fd, int openError) {
+  if (fd < 0) return openError;
+  if (isOwnOutputStream(fd)) return kAnswerIsOwnStream;
+  if (platform::isTerminal(fd)) return kAnswerIsTerminal;
+  return 0;
 }
 
 int openVerdictFile(const char* name, std::span<char> why, VerdictRace* race) {

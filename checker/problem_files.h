@@ -26,6 +26,12 @@ int openInput(const char* name);
 /// own writes. A regular file or a device such as the null device is never one.
 bool isOwnOutputStream(int fd);
 
+/// The `answerError` to give judge() (judge.h) for the answer open as `fd`, or, with `fd`
+/// below 0, not opened for the errno `openError`: 0 when the answer is to be read; else
+/// `openError`, or kAnswerIsOwnStream (isOwnOutputStream) or kAnswerIsTerminal
+/// (platform::isTerminal), an answer then judged unread.
+int answerErrorOf(int fd, int openError);
+
 /// Opens the output file `path` of a judge's (a feedback or result file, an answer) for
 /// writing, following symbolic links, as the judge may pass a /dev/fd path or a file it holds:
 /// created with platform::kFileMode less the umask, or emptied, a file that exists keeping its
