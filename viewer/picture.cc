@@ -139,6 +139,18 @@ std::string_view explanationOf(const Scene& scene) {
   return "No answer was read: each bank is left with its whole net position.";
 }
 
+// The order of banks, by their indices in `rests`, that the lists and columns take: farther
+// from settled first, and banks as far by their numbers.
+struct FartherFirst {
+  const Rests& rests;
+  template <class Index>
+  bool operator()(Index a, Index b) const {
+    const std::uint64_t fa = faultOf(rests[static_cast<std::size_t>(a)]);
+    const std::uint64_t fb = faultOf(rests[static_cast<std::size_t>(b)]);
+    return fa != fb ? fa > fb : a < b;
+  }
+};
+
 // The picture's elements, written one after the other into `body`; the document around them
 // is put together at the end, once its height is known.
 class Canvas {
@@ -222,13 +234,8 @@ double drawLargest(Canvas& canvas, const Rests& rests, const Tally& tally, doubl
     if (faultOf(rests[i]) != 0) unsettled.push_back(i);
   }
   const std::size_t listed = std::min(unsettled.size(), kListedBanks);
-  const auto farther = [&rests](std::size_t a, std::size_t b) {
-    const std::uint64_t fa = faultOf(rests[a]);
-    const std::uint64_t fb = faultOf(rests[b]);
-    return fa != fb ? fa > fb : a < b;
-  };
   std::partial_sort(unsettled.begin(), unsettled.begin() + static_cast<std::ptrdiff_t>(listed),
-                    unsettled.end(), farther);
+                    unsettled.end(), FartherFirst{rests});
 
   const bool withAnswer = canvas.withAnswer();
   std::string heading =
@@ -280,12 +287,7 @@ double drawSorted(Canvas& canvas, const Rests& rests, const Tally& tally, double
   for (std::size_t kind = 0; kind < kStandingCount; ++kind) {
     if (kind == indexOf(Standing::kSettled)) continue;
     std::sort(order.begin() + static_cast<std::ptrdiff_t>(starts[kind]),
-              order.begin() + static_cast<std::ptrdiff_t>(starts[kind + 1]),
-              [&rests](std::int32_t a, std::int32_t b) {
-                const std::uint64_t fa = faultOf(rests[static_cast<std::size_t>(a)]);
-                const std::uint64_t fb = faultOf(rests[static_cast<std::size_t>(b)]);
-                return fa != fb ? fa > fb : a < b;
-              });
+              order.begin() + static_cast<std::ptrdiff_t>(starts[kind + 1]), FartherFirst{rests});
   }
   const auto at = [&](std::size_t rank) { return rests[static_cast<std::size_t>(order[rank])]; };
   const auto banks = static_cast<std::int64_t>(order.size());
