@@ -234,13 +234,12 @@ int main(int argc, char** argv) {
   const std::string casesDir = absolute(argv[1]);
   // clearjudge first, then the fscanf checker, the floor, the empty program, clearjudge-kattis
   // and clearview, in this order; the other clearjudge, when there is one, last.
-  std::vector<Program> programs = {
-      {"clearjudge", absolute(argv[2]), Leaves::kVerdictFile, true},
-      {"fscanf", absolute(argv[3]), Leaves::kVerdictFile, true},
-      {"read floor", absolute(argv[4]), Leaves::kNothing, true},
-      {"empty", absolute(argv[5]), Leaves::kNothing, false},
-      {"kattis", absolute(argv[6]), Leaves::kAcceptance, true},
-      {"clearview", absolute(argv[7]), Leaves::kAcceptedImage, true}};
+  std::vector<Program> programs = {{"clearjudge", absolute(argv[2]), Leaves::kVerdictFile, true},
+                                   {"fscanf", absolute(argv[3]), Leaves::kVerdictFile, true},
+                                   {"read floor", absolute(argv[4]), Leaves::kNothing, true},
+                                   {"empty", absolute(argv[5]), Leaves::kNothing, false},
+                                   {"kattis", absolute(argv[6]), Leaves::kAcceptance, true},
+                                   {"clearview", absolute(argv[7]), Leaves::kAcceptedImage, true}};
   constexpr std::size_t kFscanf = 1;
   constexpr std::size_t kFloor = 2;
   constexpr std::size_t kEmpty = 3;
