@@ -200,8 +200,9 @@ class Canvas {
 };
 
 // The title, what it means, and a legend with each standing's count of banks and total.
-double drawHeader(Canvas& canvas, const Scene& scene, const Tally& tally, double y) {
-  canvas.text(kMargin, y + 22, "t", titleOf(scene));
+double drawHeader(Canvas& canvas, const Scene& scene, const std::string& title, const Tally& tally,
+                  double y) {
+  canvas.text(kMargin, y + 22, "t", title);
   canvas.text(kMargin, y + 44, "u", explanationOf(scene));
   y += 56;
   int slot = 0;
@@ -475,13 +476,14 @@ std::string titleOf(const Scene& scene) {
 
 std::string drawPicture(const Scene& scene) {
   Canvas canvas(scene.withAnswer);
+  const std::string title = titleOf(scene);
   const Tally tally = tallyOf(scene.rests);
   double y = 4;
-  y = drawHeader(canvas, scene, tally, y);
+  y = drawHeader(canvas, scene, title, tally, y);
   y = drawLargest(canvas, scene.rests, tally, y);
   y = drawSorted(canvas, scene.rests, tally, y);
   y = drawMap(canvas, scene.rests, tally, y);
-  return canvas.document(titleOf(scene), static_cast<int>(std::ceil(y)) + kMargin);
+  return canvas.document(title, static_cast<int>(std::ceil(y)) + kMargin);
 }
 
 }  // namespace viewer
