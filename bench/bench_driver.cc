@@ -62,9 +62,12 @@ struct Program {
   std::string path;
   Leaves leaves;
   bool always;  // run on every case; the empty program only where starting a process counts
+
   // Run as a judge runs an output validator or visualizer: the case's files as arguments, the
   // answer on standard input and the feedback into feedback/.
-  bool asValidator = false;
+  bool asValidator() const {
+    return leaves == Leaves::kAcceptance || leaves == Leaves::kAcceptedImage;
+  }
 };
 
 struct Run {
@@ -231,13 +234,12 @@ int main(int argc, char** argv) {
   const std::string casesDir = absolute(argv[1]);
   // clearjudge first, then the fscanf checker, the floor, the empty program, clearjudge-kattis
   // and clearview, in this order; the other clearjudge, when there is one, last.
-  std::vector<Program> programs = {
-      {"clearjudge", absolute(argv[2]), Leaves::kVerdictFile, true},
-      {"fscanf", absolute(argv[3]), Leaves::kVerdictFile, true},
-      {"read floor", absolute(argv[4]), Leaves::kNothing, true},
-      {"empty", absolute(argv[5]), Leaves::kNothing, false},
-      {"kattis", absolute(argv[6]), Leaves::kAcceptance, true, true},
-      {"clearview", absolute(argv[7]), Leaves::kAcceptedImage, true, true}};
+  std::vector<Program> programs = {{"clearjudge", absolute(argv[2]), Leaves::kVerdictFile, true},
+                                   {"fscanf", absolute(argv[3]), Leaves::kVerdictFile, true},
+                                   {"read floor", absolute(argv[4]), Leaves::kNothing, true},
+                                   {"empty", absolute(argv[5]), Leaves::kNothing, false},
+                                   {"kattis", absolute(argv[6]), Leaves::kAcceptance, true},
+                                   {"clearview", absolute(argv[7]), Leaves::kAcceptedImage, true}};
   constexpr std::size_t kFscanf = 1;
   constexpr std::size_t kFloor = 2;
   constexpr std::size_t kEmpty = 3;
@@ -277,7 +279,7 @@ int main(int argc, char** argv) {
     const std::size_t count = programs.size();
     const int rounds = roundsWanted > 0 ? roundsWanted : c.rounds;
     const auto runs = [&](std::size_t p) {
-      if (programs[p].asValidator) return c.withAdapters;
+      if (programs[p].asValidator()) return c.withAdapters;
       return programs[p].always || c.withEmpty;
     };
 
@@ -300,14 +302,14 @@ int main(int argc, char** argv) {
         const Program& program = programs[p];
         if (program.leaves == Leaves::kVerdictFile) ::unlink(verdictFile.c_str());
         // Each validator or visualizer run finds an empty feedback folder, as a judge gives it.
-        if (program.asValidator) {
+        if (program.asValidator()) {
           for (const char* name : {"judgemessage.txt", "teammessage.txt", "judgeimage.svg"}) {
             ::unlink((feedback + "/" + name).c_str());
           }
         }
         int status = 0;
         const Run run =
-            program.asValidator
+            program.asValidator()
                 ? spawn(dir, {program.path, "bank.inp", "bank.out", "feedback/"}, status, nullptr,
                         "bank.out")
                 : spawn(dir, {program.path}, status);

@@ -7,9 +7,9 @@
 // source fails with an I/O error at its end instead of ending; bits 4-5: the capacity for the
 // token taken after a failed read; bit 6: the reads of a triple are runs of one to four
 // triples by readTriples; bit 7: the bytes are spelled as tokens, Spelling::kTokens), then
-// the piece sizes, one byte each, then a byte whose bits, in
-// turn, say which reads are of a triple, then one whose bits say which reads look for the end
-// instead (readEnd), then the bytes read.
+// the piece sizes, one byte each, then a byte whose bits, in turn, say which reads are of a
+// triple, then one whose bits say which reads look for the end instead (readEnd), then the
+// bytes read.
 
 #include <array>
 #include <cstddef>

@@ -208,9 +208,9 @@ def _suite_case(root, verdict, source, positions, results, time_limit, memory_kb
 def build(root, tests, batches, checker_source, checker, submissions, time_limit, memory_mib):
     """Writes the DMOJ problem folder into `root`: init.yml, the checker's source, the tests
     in data/ and the suite in tests/. `batches` are the subtasks, (points, names of their
-    secret tests, what the subtask is) each, in their order; the samples follow them, worth 0. `submissions` are
-    (verdict, source, program) triples, the verdict being "accepted" or "wrong_answer";
-    `checker` is the built checker program."""
+    secret tests, what the subtask is) each, in their order; the samples follow them, worth 0.
+    `submissions` are (verdict, source, program) triples, the verdict being "accepted" or
+    "wrong_answer"; `checker` is the built checker program."""
     for group in ("sample", "secret"):
         for name, infile, ansfile in tests[group]:
             for path, suffix in ((infile, ".in"), (ansfile, ".ans")):

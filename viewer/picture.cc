@@ -139,6 +139,18 @@ std::string_view explanationOf(const Scene& scene) {
   return "No answer was read: each bank is left with its whole net position.";
 }
 
+// The order of banks, by their indices in `rests`, that the lists and columns take: farther
+// from settled first, and banks as far by their numbers.
+struct FartherFirst {
+  const Rests& rests;
+  template <class Index>
+  bool operator()(Index a, Index b) const {
+    const std::uint64_t fa = faultOf(rests[static_cast<std::size_t>(a)]);
+    const std::uint64_t fb = faultOf(rests[static_cast<std::size_t>(b)]);
+    return fa != fb ? fa > fb : a < b;
+  }
+};
+
 // The picture's elements, written one after the other into `body`; the document around them
 // is put together at the end, once its height is known.
 class Canvas {
@@ -188,8 +200,9 @@ class Canvas {
 };
 
 // The title, what it means, and a legend with each standing's count of banks and total.
-double drawHeader(Canvas& canvas, const Scene& scene, const Tally& tally, double y) {
-  canvas.text(kMargin, y + 22, "t", titleOf(scene));
+double drawHeader(Canvas& canvas, const Scene& scene, const std::string& title, const Tally& tally,
+                  double y) {
+  canvas.text(kMargin, y + 22, "t", title);
   canvas.text(kMargin, y + 44, "u", explanationOf(scene));
   y += 56;
   int slot = 0;
@@ -222,13 +235,8 @@ double drawLargest(Canvas& canvas, const Rests& rests, const Tally& tally, doubl
     if (faultOf(rests[i]) != 0) unsettled.push_back(i);
   }
   const std::size_t listed = std::min(unsettled.size(), kListedBanks);
-  const auto farther = [&rests](std::size_t a, std::size_t b) {
-    const std::uint64_t fa = faultOf(rests[a]);
-    const std::uint64_t fb = faultOf(rests[b]);
-    return fa != fb ? fa > fb : a < b;
-  };
   std::partial_sort(unsettled.begin(), unsettled.begin() + static_cast<std::ptrdiff_t>(listed),
-                    unsettled.end(), farther);
+                    unsettled.end(), FartherFirst{rests});
 
   const bool withAnswer = canvas.withAnswer();
   std::string heading =
@@ -280,12 +288,7 @@ double drawSorted(Canvas& canvas, const Rests& rests, const Tally& tally, double
   for (std::size_t kind = 0; kind < kStandingCount; ++kind) {
     if (kind == indexOf(Standing::kSettled)) continue;
     std::sort(order.begin() + static_cast<std::ptrdiff_t>(starts[kind]),
-              order.begin() + static_cast<std::ptrdiff_t>(starts[kind + 1]),
-              [&rests](std::int32_t a, std::int32_t b) {
-                const std::uint64_t fa = faultOf(rests[static_cast<std::size_t>(a)]);
-                const std::uint64_t fb = faultOf(rests[static_cast<std::size_t>(b)]);
-                return fa != fb ? fa > fb : a < b;
-              });
+              order.begin() + static_cast<std::ptrdiff_t>(starts[kind + 1]), FartherFirst{rests});
   }
   const auto at = [&](std::size_t rank) { return rests[static_cast<std::size_t>(order[rank])]; };
   const auto banks = static_cast<std::int64_t>(order.size());
@@ -473,13 +476,14 @@ std::string titleOf(const Scene& scene) {
 
 std::string drawPicture(const Scene& scene) {
   Canvas canvas(scene.withAnswer);
+  const std::string title = titleOf(scene);
   const Tally tally = tallyOf(scene.rests);
   double y = 4;
-  y = drawHeader(canvas, scene, tally, y);
+  y = drawHeader(canvas, scene, title, tally, y);
   y = drawLargest(canvas, scene.rests, tally, y);
   y = drawSorted(canvas, scene.rests, tally, y);
   y = drawMap(canvas, scene.rests, tally, y);
-  return canvas.document(titleOf(scene), static_cast<int>(std::ceil(y)) + kMargin);
+  return canvas.document(title, static_cast<int>(std::ceil(y)) + kMargin);
 }
 
 }  // namespace viewer
