@@ -22,8 +22,8 @@ constexpr int kNameDraws = 100;
 // The temporary file as far as it is made.
 struct Temporary {
   int fd = -1;
-  struct stat identity {};  // fstat of `fd`: the device and inode that tell it from any other
-  std::string name;         // empty while it has none
+  platform::FileIdentity identity;  // of `fd`: what tells it from any other file
+  std::string name;                 // empty while it has none
 };
 
 // write(2) may take fewer bytes than asked (a signal, a filling disk); goes on from there
@@ -41,16 +41,15 @@ bool writeWhole(int fd, std::string_view bytes) {
 }
 
 // True when `name`, looked at itself (lstat, never what a link leads to), is the file whose
-// identity is `own`. Windows reports no inode, so there every name is taken to be the file.
-bool holdsFile(const std::string& name, const struct stat& own) {
+// identity is `own`. On Windows every name is taken to be the file (replaceFile's contract).
+bool holdsFile(const std::string& name, const platform::FileIdentity& own) {
 #ifdef _WIN32
   (void)name;
   (void)own;
   return true;
 #else
-  struct stat info {};
-  return ::lstat(name.c_str(), &info) == 0 && info.st_dev == own.st_dev &&
-         info.st_ino == own.st_ino;
+  platform::FileIdentity named;
+  return platform::identityOfName(name.c_str(), named) && named == own;
 #endif
 }
 
@@ -145,7 +144,7 @@ int linkUnderDrawnName(const char* path, Temporary& temporary) {
 // the errno of the failure. A full disk or a file size limit may be reported by the write or
 // only by the sync; the file is named, or put in place, only once both have succeeded.
 int fill(Temporary& temporary, std::string_view bytes) {
-  if (::fstat(temporary.fd, &temporary.identity) != 0 || !writeWhole(temporary.fd, bytes) ||
+  if (!platform::identityOf(temporary.fd, temporary.identity) || !writeWhole(temporary.fd, bytes) ||
       platform::syncFile(temporary.fd) != 0) {
     return errno;
   }

@@ -40,6 +40,17 @@ FileIdentity identityIn(const struct stat& info) {
 // The errno of a call that returned `result`: 0 when it succeeded.
 int errorOf(int result) { return result == 0 ? 0 : errno; }
 
+// Fills `entry` from `info`, which a stat call that returned `result` filled: a missing name
+// is kMissing and 0, any other failure its errno.
+int entryOf(int result, const struct stat& info, Entry& entry) {
+  if (result != 0) {
+    entry = {};
+    return errno == ENOENT ? 0 : errno;
+  }
+  entry = {kindOfMode(info.st_mode), identityIn(info)};
+  return 0;
+}
+
 #ifdef _WIN32
 int errnoOfMove(DWORD error) {
   switch (error) {
@@ -113,12 +124,7 @@ bool Folder::isStillAt(const std::string& path) const {
 
 int Folder::look(const std::string& name, Entry& entry) const {
   struct stat info {};
-  if (::stat(pathOf(name).c_str(), &info) != 0) {
-    entry = {};
-    return errno == ENOENT ? 0 : errno;
-  }
-  entry = {kindOfMode(info.st_mode), identityIn(info)};
-  return 0;
+  return entryOf(::stat(pathOf(name).c_str(), &info), info, entry);
 }
 
 int Folder::list(const std::string& name, std::vector<std::string>& names) const {
@@ -180,12 +186,7 @@ bool Folder::isStillAt(const std::string& path) const {
 
 int Folder::look(const std::string& name, Entry& entry) const {
   struct stat info {};
-  if (::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    entry = {};
-    return errno == ENOENT ? 0 : errno;
-  }
-  entry = {kindOfMode(info.st_mode), identityIn(info)};
-  return 0;
+  return entryOf(::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW), info, entry);
 }
 
 int Folder::list(const std::string& name, std::vector<std::string>& names) const {

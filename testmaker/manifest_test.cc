@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace testmaker {
@@ -23,39 +24,37 @@ TEST(Manifest, ReadsWhatItWrites) {
 
 TEST(Manifest, JudgesEachLine) {
   struct Case {
-    const char* line;  // after the header
-    bool accepted;
-    std::uint64_t size;
+    const char* line;                   // after the header
+    std::optional<std::uint64_t> size;  // the size read, or none when the line is refused
   };
   const Case kCases[] = {
-      // line                                                  accepted  size
-      {"secret/a.in 21 0123456789abcdef\n", true, 21},
+      {"secret/a.in 21 0123456789abcdef\n", 21},
       // The size has at most 20 digits, as 2^64 - 1 has; leading zeros count.
-      {"secret/a.in 00000000000000000021 0123456789abcdef\n", true, 21},
-      {"secret/a.in 000000000000000000021 0123456789abcdef\n", false, 0},
-      {"secret/a.in 18446744073709551615 0123456789abcdef\n", true, UINT64_MAX},
-      {"secret/a.in 18446744073709551616 0123456789abcdef\n", false, 0},
+      {"secret/a.in 00000000000000000021 0123456789abcdef\n", 21},
+      {"secret/a.in 000000000000000000021 0123456789abcdef\n", std::nullopt},
+      {"secret/a.in 18446744073709551615 0123456789abcdef\n", UINT64_MAX},
+      {"secret/a.in 18446744073709551616 0123456789abcdef\n", std::nullopt},
       // Digits only, in both numbers; the hash has 16, in lower case.
-      {"secret/a.in 21z 0123456789abcdef\n", false, 0},
-      {"secret/a.in -21 0123456789abcdef\n", false, 0},
-      {"secret/a.in  0123456789abcdef\n", false, 0},
-      {"secret/a.in 21 0123456789abcdeg\n", false, 0},
-      {"secret/a.in 21 0123456789ABCDEF\n", false, 0},
-      {"secret/a.in 21 123456789abcdef\n", false, 0},
-      {"secret/a.in 21 00123456789abcdef\n", false, 0},
+      {"secret/a.in 21z 0123456789abcdef\n", std::nullopt},
+      {"secret/a.in -21 0123456789abcdef\n", std::nullopt},
+      {"secret/a.in  0123456789abcdef\n", std::nullopt},
+      {"secret/a.in 21 0123456789abcdeg\n", std::nullopt},
+      {"secret/a.in 21 0123456789ABCDEF\n", std::nullopt},
+      {"secret/a.in 21 123456789abcdef\n", std::nullopt},
+      {"secret/a.in 21 00123456789abcdef\n", std::nullopt},
       // A path under one of the two groups, a line end after every line.
-      {"a.in 21 0123456789abcdef\n", false, 0},
-      {"secret/../a.in 21 0123456789abcdef\n", false, 0},
-      {"secret/a.in 21 0123456789abcdef", false, 0},
-      {"secret/a.in 21 0123456789abcdef\nsecret/a.in 21 0123456789abcdef\n", false, 0},
+      {"a.in 21 0123456789abcdef\n", std::nullopt},
+      {"secret/../a.in 21 0123456789abcdef\n", std::nullopt},
+      {"secret/a.in 21 0123456789abcdef", std::nullopt},
+      {"secret/a.in 21 0123456789abcdef\nsecret/a.in 21 0123456789abcdef\n", std::nullopt},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
     Manifest manifest;
-    EXPECT_EQ(parseManifest(std::string(kHeader) + c.line, manifest), c.accepted);
-    if (c.accepted) {
+    EXPECT_EQ(parseManifest(std::string(kHeader) + c.line, manifest), c.size.has_value());
+    if (c.size) {
       ASSERT_EQ(manifest.count("secret/a.in"), 1u);
-      EXPECT_EQ(manifest.at("secret/a.in"), (FileDigest{c.size, 0x0123456789abcdefu}));
+      EXPECT_EQ(manifest.at("secret/a.in"), (FileDigest{*c.size, 0x0123456789abcdefu}));
     }
   }
 }

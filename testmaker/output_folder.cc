@@ -103,28 +103,24 @@ class Inspection {
       path += name;
       const Manifest& owner = manifest_ ? *manifest_ : set_;
       const auto recorded = owner.find(path);
+      // The first refusal ends the inspection.
       Entry entry;
       if (const int error = folder_.look(path, entry); error != 0) {
-        refuse(path, std::strerror(error));
-      } else if (recorded == owner.end()) {
-        refuse(path, "is not a file that testmaker wrote");
-      } else if (entry.kind != EntryKind::kFile) {
-        refuse(path, kindOf(entry.kind));
-      } else {
-        EarlierFile file{path, {}, {}};
-        if (const int readError = readDigest(folder_, path, file.identity, file.digest);
-            readError != 0) {
-          refuse(path, std::strerror(readError));
-        } else if (file.digest != recorded->second) {
-          // Without a manifest, a file of the set's name is testmaker's only with the very
-          // bytes it writes there, as every run writes the same.
-          refuse(path, manifest_ ? "has changed since testmaker wrote it"
-                                 : "is not a file that testmaker wrote");
-        } else {
-          result_.earlier.push_back(file);
-        }
+        return refuse(path, std::strerror(error));
       }
-      if (!result_.writable()) return;
+      if (recorded == owner.end()) return refuse(path, "is not a file that testmaker wrote");
+      if (entry.kind != EntryKind::kFile) return refuse(path, kindOf(entry.kind));
+      EarlierFile file{path, {}, {}};
+      if (const int error = readDigest(folder_, path, file.identity, file.digest); error != 0) {
+        return refuse(path, std::strerror(error));
+      }
+      if (file.digest != recorded->second) {
+        // Without a manifest, a file of the set's name is testmaker's only with the very
+        // bytes it writes there, as every run writes the same.
+        return refuse(path, manifest_ ? "has changed since testmaker wrote it"
+                                      : "is not a file that testmaker wrote");
+      }
+      result_.earlier.push_back(file);
     }
   }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "testsupport/files.h"
@@ -182,6 +183,19 @@ using FolderSetup = void (*)(const std::string& dir);
 // An earlier run of testmaker into `dir`/set.
 void earlierRun(const std::string& dir) { make(dir, {"set"}); }
 
+// Writes `bytes` as the file `path` of `dir`/set, making the folders above it.
+void plant(const std::string& dir, const std::string& path, std::string_view bytes) {
+  const std::string file = dir + "/set/" + path;
+  fs::create_directories(fs::path(file).parent_path());
+  testsupport::writeFile(file, bytes);
+}
+
+// An earlier run of another set into `dir`/set: a test this set has not, and its manifest.
+void earlierRunOfAnotherSet(const std::string& dir) {
+  plant(dir, "secret/99-old.in", "1\n0 0 0\n");
+  plant(dir, kManifest, kManifestHeader + digests({{"secret/99-old.in", "1\n0 0 0\n"}}));
+}
+
 TEST(Testmaker, WritesOverNothingButItsOwnFiles) {
   struct Case {
     const char* name;
@@ -197,19 +211,12 @@ TEST(Testmaker, WritesOverNothingButItsOwnFiles) {
          fs::remove_all(dir + "/set/secret");
        }},
       // A file that an earlier version of the set had, and this one has not, is removed.
-      {"an earlier run with a test this set has not",
-       [](const std::string& dir) {
-         fs::create_directories(dir + "/set/secret");
-         testsupport::writeFile(dir + "/set/secret/99-old.in", "1\n0 0 0\n");
-         testsupport::writeFile(dir + "/set/" + kManifest,
-                                kManifestHeader + digests({{"secret/99-old.in", "1\n0 0 0\n"}}));
-       }},
+      {"an earlier run with a test this set has not", earlierRunOfAnotherSet},
       // testmaker writes the same bytes on every run, so a file that holds them is its own.
       {"the set's own files without a manifest",
        [](const std::string& dir) {
-         fs::create_directories(dir + "/set/secret");
          for (const char* path : {"secret/05-random-medium.in", "secret/05-random-medium.ans"}) {
-           testsupport::writeFile(dir + "/set/" + path, theSet().at(path));
+           plant(dir, path, theSet().at(path));
          }
        }},
   };
@@ -240,25 +247,18 @@ TEST(Testmaker, RefusesAFolderWithFilesNotItsOwnAndChangesNothing) {
        "secret/99-my-handmade.in: is not a file that testmaker wrote"},
       {"a test of the organiser's without a manifest",
        [](const std::string& dir) {
-         fs::create_directories(dir + "/set/secret");
-         testsupport::writeFile(dir + "/set/secret/01-grid-seed-1.in",
-                                theSet().at("secret/01-grid-seed-1.in"));
-         testsupport::writeFile(dir + "/set/secret/99-my-handmade.in", "1\n0 0 0\n");
+         plant(dir, "secret/01-grid-seed-1.in", theSet().at("secret/01-grid-seed-1.in"));
+         plant(dir, "secret/99-my-handmade.in", "1\n0 0 0\n");
        },
        "secret/99-my-handmade.in: is not a file that testmaker wrote"},
       // Other bytes under a name of the set: not what testmaker writes, so the organiser's.
       {"a test of the organiser's under a name of the set, without a manifest",
-       [](const std::string& dir) {
-         fs::create_directories(dir + "/set/secret");
-         testsupport::writeFile(dir + "/set/secret/05-random-medium.in", "1\n0 0 0\n");
-       },
+       [](const std::string& dir) { plant(dir, "secret/05-random-medium.in", "1\n0 0 0\n"); },
        "secret/05-random-medium.in: is not a file that testmaker wrote"},
       {"the set's example cut short, without a manifest",
        [](const std::string& dir) {
-         fs::create_directories(dir + "/set/sample");
          const std::string& example = theSet().at("sample/1-example.in");
-         testsupport::writeFile(dir + "/set/sample/1-example.in",
-                                example.substr(0, example.size() - 1));
+         plant(dir, "sample/1-example.in", example.substr(0, example.size() - 1));
        },
        "sample/1-example.in: is not a file that testmaker wrote"},
       {"a test of an earlier run edited by hand",
@@ -293,11 +293,7 @@ TEST(Testmaker, RefusesAFolderWithFilesNotItsOwnAndChangesNothing) {
          fs::create_directory_symlink("../mine", dir + "/set/secret");
        },
        "secret: is a symbolic link", true},
-      {"a group that is a file",
-       [](const std::string& dir) {
-         fs::create_directory(dir + "/set");
-         testsupport::writeFile(dir + "/set/sample", "");
-       },
+      {"a group that is a file", [](const std::string& dir) { plant(dir, "sample", ""); },
        "sample: is not a plain file"},
       {"a manifest of another's",
        [](const std::string& dir) {
@@ -441,14 +437,7 @@ TEST(Testmaker, TwoRunsAtOnceWriteTheWholeSetOnce) {
   make(made.path(), {"set"});
   const Files wholeSet = treeUnder(made.path());
   // What each round begins with: no folder, and an earlier run of another set.
-  const FolderSetup kStarts[] = {
-      [](const std::string&) {},
-      [](const std::string& dir) {
-        fs::create_directories(dir + "/set/secret");
-        testsupport::writeFile(dir + "/set/secret/99-old.in", "1\n0 0 0\n");
-        testsupport::writeFile(dir + "/set/" + kManifest,
-                               kManifestHeader + digests({{"secret/99-old.in", "1\n0 0 0\n"}}));
-      }};
+  const FolderSetup kStarts[] = {[](const std::string&) {}, earlierRunOfAnotherSet};
   constexpr int kRounds = 40;
   int refused = 0;
   for (int round = 0; round < kRounds; ++round) {

@@ -29,6 +29,13 @@ const std::vector<std::string> kStagingFolders = {
     kStaging,  kNewFiles, kNewFiles + "/sample", kNewFiles + "/secret",
     kOldFiles, kOldFiles + "/sample", kOldFiles + "/secret"};
 
+// A file of the new set: its bytes, and their digest, taken once for the manifest and the
+// checks of the run.
+struct NewFile {
+  std::string_view bytes;
+  FileDigest digest;
+};
+
 // The changes a run makes to the output folder, each undone in reverse order when the run
 // fails, so that a failed run leaves the folder as it found it. A file is removed, or taken
 // back out of its place, only while it is still the file that the run put there with the
@@ -51,15 +58,13 @@ class Changes {
                                [&](const std::string& name) { return makeFolder(name); });
   }
 
-  /// Writes `bytes` into the working folder as the file that will stand at `path`.
-  bool stage(const std::string& path, std::string_view bytes) {
+  /// Writes `file` into the working folder as the file that will stand at `path`.
+  bool stage(const std::string& path, const NewFile& file) {
     const std::string name = kNewFiles + "/" + path;
     const int fd = folder_.createFile(name);
     if (fd < 0) return fail(path, std::string("cannot be written: ") + std::strerror(errno));
-    const FileDigest digest = digestOf(bytes);
-    log_.push_back({Change::kWritten, name, "", identityOf(fd), digest});
-    staged_[path] = digest;
-    if (const int error = writeAndClose(fd, bytes); error != 0) {
+    log_.push_back({Change::kWritten, name, "", identityOf(fd), file.digest});
+    if (const int error = writeAndClose(fd, file.bytes); error != 0) {
       return fail(path, std::string("cannot be written: ") + std::strerror(error));
     }
     return true;
@@ -81,8 +86,9 @@ class Changes {
     return true;
   }
 
-  /// Moves the staged file `path` into its place, which must still be free.
-  bool putInPlace(const std::string& path) {
+  /// Moves the staged file `path`, which holds `digest`, into its place, which must still be
+  /// free.
+  bool putInPlace(const std::string& path, const FileDigest& digest) {
     const std::string group = path.substr(0, path.find('/'));
     if (group != path && !groupsReady_.contains(group)) {
       Entry entry;
@@ -92,7 +98,7 @@ class Changes {
       if (entry.kind == EntryKind::kMissing && !makeFolder(group)) return false;
       groupsReady_.insert(group);
     }
-    return move(kNewFiles + "/" + path, path, staged_.at(path));
+    return move(kNewFiles + "/" + path, path, digest);
   }
 
   /// Keeps every change, then removes the working folder, which holds the earlier files only.
@@ -219,10 +225,9 @@ class Changes {
 
   const Folder& folder_;
   std::string dir_;
-  std::vector<Change> log_;          // in the order made
-  std::vector<std::string> above_;   // the folders made for DIR, outermost first
-  std::map<std::string, FileDigest> staged_;  // the new files, by their paths under DIR
-  std::set<std::string> groupsReady_;         // the groups known to stand in DIR
+  std::vector<Change> log_;            // in the order made
+  std::vector<std::string> above_;     // the folders made for DIR, outermost first
+  std::set<std::string> groupsReady_;  // the groups known to stand in DIR
   bool committed_ = false;
 };
 
@@ -299,27 +304,27 @@ bool openAndLock(const std::string& dir, Folder& folder, std::vector<std::string
 
 // Writes `files` and the manifest into the working folder, then path by path sets the earlier
 // file aside and puts the new one in its place; stops at the first change that fails.
-bool replaceSet(Changes& changes, const std::map<std::string, std::string_view>& files,
+bool replaceSet(Changes& changes, const std::map<std::string, NewFile>& files,
                 const std::vector<EarlierFile>& earlier, const RunWatcher& watch) {
   watch(RunStep::kInspected, "");
   if (!changes.makeStaging()) return false;
-  for (const auto& [path, bytes] : files) {
-    if (!changes.stage(path, bytes)) return false;
+  for (const auto& [path, file] : files) {
+    if (!changes.stage(path, file)) return false;
   }
   watch(RunStep::kStaged, "");
   std::map<std::string, const EarlierFile*> byPath;
   for (const EarlierFile& file : earlier) byPath[file.path] = &file;
   std::set<std::string> paths;
-  for (const auto& [path, bytes] : files) paths.insert(path);
+  for (const auto& [path, file] : files) paths.insert(path);
   for (const auto& [path, file] : byPath) paths.insert(path);
   for (const std::string& path : paths) {
     if (const auto found = byPath.find(path); found != byPath.end()) {
       watch(RunStep::kSettingAside, path);
       if (!changes.setAside(*found->second)) return false;
     }
-    if (files.contains(path)) {
+    if (const auto found = files.find(path); found != files.end()) {
       watch(RunStep::kPuttingInPlace, path);
-      if (!changes.putInPlace(path)) return false;
+      if (!changes.putInPlace(path, found->second.digest)) return false;
     }
   }
   return changes.commit();
@@ -330,16 +335,16 @@ bool replaceSet(Changes& changes, const std::map<std::string, std::string_view>&
 bool writeTestSet(const std::vector<Test>& tests, const std::string& dir, std::string& error,
                   const RunWatcher& watcher) {
   Manifest manifest;
-  std::map<std::string, std::string_view> files;
+  std::map<std::string, NewFile> files;
   for (const Test& test : tests) {
     for (const auto& [extension, bytes] : {std::pair{".in", &test.input}, {".ans", &test.answer}}) {
       const std::string path = test.group + "/" + test.name + extension;
       manifest[path] = digestOf(*bytes);
-      files.emplace(path, *bytes);
+      files.emplace(path, NewFile{*bytes, manifest[path]});
     }
   }
   const std::string manifestText = formatManifest(manifest);
-  files.emplace(kManifestName, manifestText);
+  files.emplace(kManifestName, NewFile{manifestText, digestOf(manifestText)});
 
   // Declared before `changes`, so that the lock is held until every change is undone.
   Folder folder;

@@ -43,7 +43,7 @@ std::optional<int> subtaskOf(int argc, char** argv) {
     const char* number = nullptr;
     if (argument == kOption) {
       number = i + 1 < argc ? argv[++i] : "";
-    } else if (argument.substr(0, kOption.size() + 1) == "--subtask=") {
+    } else if (argument.starts_with("--subtask=")) {
       number = argv[i] + kOption.size() + 1;
     } else {
       continue;
