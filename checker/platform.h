@@ -282,15 +282,6 @@ inline bool identityOfName(const char* path, FileIdentity& identity) {
 #endif
 }
 
-/// The process id, which makes a temporary file's name this run's own.
-inline long processId() {
-#ifdef _WIN32
-  return static_cast<long>(GetCurrentProcessId());
-#else
-  return static_cast<long>(::getpid());
-#endif
-}
-
 /// read(2) into `into`: the count of bytes read, 0 at the end, -1 with errno set (EISDIR for a
 /// directory).
 inline std::ptrdiff_t readSome(int fd, std::span<char> into) {
